@@ -1,0 +1,202 @@
+#include "platform/platform.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <fstream>
+#include <map>
+
+#include "platform/script.h"
+
+namespace orv::platform {
+
+namespace {
+
+// Speaker ticks: the PC's timer runs at 18.2 ticks a second.
+constexpr double kMsPerTick = 1000.0 / 18.2;
+
+constexpr std::uint8_t kPalette[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+
+}  // namespace
+
+const std::uint8_t (&ega_palette())[16][3] { return kPalette; }
+
+Platform::Platform(std::unique_ptr<Link> link, Dos dos)
+    : link_(link ? std::move(link) : std::make_unique<NullLink>()), dos_(std::move(dos)) {}
+
+Platform::~Platform() = default;
+
+void Platform::tone(int frequency_hz, double ticks) {
+  const Tone t{frequency_hz, ticks * kMsPerTick};
+  played_.push_back(t);
+  emit_tones({t}, false);
+}
+
+void Platform::play(std::string_view tune) {
+  bool background = false;
+  const std::vector<Note> notes = music_.render(tune, background);
+  std::vector<Tone> tones;
+  tones.reserve(notes.size());
+  for (const Note& n : notes) tones.push_back({n.frequency_hz, n.duration_ms});
+  played_.insert(played_.end(), tones.begin(), tones.end());
+  if (!tones.empty()) emit_tones(tones, background);
+}
+
+void Platform::beep() { tone(800, 4); }
+
+bool Platform::load_script(const std::string& path, std::string& error) {
+  auto s = std::make_unique<Script>();
+  if (!s->load(path, error)) return false;
+  script_ = std::move(s);
+  return true;
+}
+
+Key Platform::read_key() {
+  if (!pushed_keys_.empty()) {
+    Key k = std::move(pushed_keys_.front());
+    pushed_keys_.pop_front();
+    return k;
+  }
+  if (script_) {
+    Key k;
+    switch (script_->next(*this, observer_, k)) {
+      case Script::Step::kKey: return k;
+      case Script::Step::kNothing: return {};
+      case Script::Step::kEnded:
+        script_.reset();
+        if (observer_.script_ended) observer_.script_ended();
+        std::exit(0);
+    }
+  }
+  return native_read_key();
+}
+
+bool Platform::key_waiting() {
+  if (!pushed_keys_.empty()) return true;
+  if (script_) return script_->key_ready(observer_);
+  return native_key_waiting();
+}
+
+void Platform::wait_for_input(int timeout_ms, bool watch_link) {
+  const int fd = watch_link ? link_->poll_fd() : -1;
+  if (watch_link && link_->has_buffered()) return;
+  if (!pushed_keys_.empty()) return;
+  if (script_) {
+    // A scripted key is taken at once; a scripted wait sleeps on the link
+    // (or the window) for at most its remaining time.
+    if (script_->key_ready(observer_)) return;
+    timeout_ms = std::min(timeout_ms, script_->wait_remaining_ms());
+  }
+  if (timeout_ms > 0) native_wait(timeout_ms, fd);
+}
+
+void Platform::pause_ms(int ms, bool key_ends) {
+  if (ms <= 0) return;
+  // Scripted runs never spend real time on the program's own pauses.
+  if (script_) return;
+  native_pause(ms, key_ends);
+}
+
+double Platform::time_of_day_seconds() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec;
+}
+
+std::string Platform::date_text() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+  return buf;
+}
+
+void Platform::print_text_mode(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void Platform::set_printer_command(std::string_view port, std::string command) {
+  printer_commands_[std::string(port)] = std::move(command);
+}
+
+std::string Platform::printer_command(std::string_view port) const {
+  if (auto it = printer_commands_.find(std::string(port)); it != printer_commands_.end()) return it->second;
+  // LPT2 prints on the spooler's second choice when one was set; by default
+  // both go to the spooler's default printer.
+  return "lpr";
+}
+
+bool Platform::printer_ready() {
+  // Printing works when the spooler's command exists on the PATH.
+  const std::string cmd = printer_command("LPT1");
+  const std::string first = cmd.substr(0, cmd.find(' '));
+  return dos_.run_command("command -v " + first + " >/dev/null 2>&1") == 0;
+}
+
+bool Platform::print_lines(std::string_view printer_port, const std::vector<std::string>& lines) {
+  const std::string cmd = printer_command(printer_port);
+  std::FILE* p = ::popen(cmd.c_str(), "w");
+  if (!p) return false;
+  for (const std::string& l : lines) {
+    std::fwrite(l.data(), 1, l.size(), p);
+    std::fputs("\r\n", p);
+  }
+  return ::pclose(p) == 0;
+}
+
+bool Platform::write_snapshot(const std::string& path, std::string& error) {
+  if (!observer_.visible_frame) {
+    error = "no screen to snapshot";
+    return false;
+  }
+  const Frame frame = observer_.visible_frame();
+  if (frame.size() < static_cast<std::size_t>(kScreenWidth * kScreenHeight)) {
+    error = "screen too small";
+    return false;
+  }
+  const std::string scratch = path + ".part";
+  std::FILE* f = std::fopen(scratch.c_str(), "wb");
+  if (!f) {
+    error = "cannot create " + path;
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info;
+  if (ok && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = {kPalette[i][0], kPalette[i][1], kPalette[i][2]};
+    png_set_PLTE(png, info, palette, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < kScreenHeight; ++y)
+      png_write_row(png, const_cast<png_bytep>(frame.data() + y * kScreenWidth));
+    png_write_end(png, info);
+  } else {
+    ok = false;
+  }
+  if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok || std::rename(scratch.c_str(), path.c_str()) != 0) {
+    std::remove(scratch.c_str());
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace orv::platform

@@ -1,0 +1,15 @@
+# Fails when code outside src/platform includes what only the platform layer
+# may know about.
+file(GLOB_RECURSE files ${SRC}/*.h ${SRC}/*.cpp)
+set(bad "")
+foreach(f ${files})
+  if(NOT f MATCHES "/src/platform/")
+    file(STRINGS ${f} hits REGEX "#include[ \t]*<(SDL|sys/socket|netinet|arpa/|termios|png\\.h|libtelnet|zlib)")
+    if(hits)
+      list(APPEND bad "${f}: ${hits}")
+    endif()
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Platform headers outside src/platform:\n${bad}")
+endif()
