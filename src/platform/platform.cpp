@@ -117,7 +117,7 @@ std::string Platform::date_text() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   ::localtime_r(&t, &tm);
-  char buf[16];
+  char buf[48];
   std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
   return buf;
 }
@@ -125,6 +125,21 @@ std::string Platform::date_text() {
 void Platform::print_text_mode(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+void Platform::clear_text_screen() {
+  if (::isatty(STDOUT_FILENO)) print_text_mode("\x1b[H\x1b[2J");
+}
+
+std::string program_data_directory() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    std::string dir(buf, static_cast<std::size_t>(n));
+    dir.erase(dir.find_last_of('/') + 1);
+    if (::access((dir + "ORVANT.GFX").c_str(), R_OK) == 0) return dir;
+  }
+  return ORVANT_DATA_DIR;
 }
 
 void Platform::set_printer_command(std::string_view port, std::string command) {
@@ -174,7 +189,8 @@ bool Platform::write_snapshot(const std::string& path, std::string& error) {
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info;
+  // volatile: it is read again after a longjmp out of libpng.
+  volatile bool ok = png && info;
   if (ok && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, f);
     png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,

@@ -108,6 +108,8 @@ class Platform {
   virtual bool display_ok() const = 0;
   // Text-mode output: the messages printed before the program ends.
   virtual void print_text_mode(std::string_view text);
+  // Clears the text screen (standard output, when it is a terminal).
+  virtual void clear_text_screen();
 
   // --- time -------------------------------------------------------------
   // Milliseconds on the program's clock. Headless, it is a virtual clock
@@ -174,6 +176,11 @@ class Platform {
   std::map<std::string, std::string> printer_commands_;
   std::deque<Key> pushed_keys_;
 };
+
+// Where the program's own data files (ORVANT.GFX, the catalogues) are
+// looked for after the game directory: beside the program when they are
+// there (a build tree), else the installed data directory.
+std::string program_data_directory();
 
 // The 16 default colours as red, green, blue bytes.
 const std::uint8_t (&ega_palette())[16][3];

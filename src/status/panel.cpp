@@ -1,8 +1,34 @@
 #include "status/panel.h"
 
+#include "screen/toolkit.h"
+#include "status/icons.h"
 #include "terminal/state.h"
 
 namespace orv::status {
+
+// A plain screen until the panel's own drawing arrives: a cleared page with
+// the message line, and the icon picture loaded.
+void draw_main_screen(State& st) {
+  st.ega.set_text_grid(43);
+  st.ega.set_active_page(0);
+  st.ega.set_visible_page(1);
+  st.ega.clear();
+  st.ega.fill_rect(0, 331, 639, 349, 7);
+  st.ega.fill_rect(4, 335, 634, 345, 9);
+  screen::ScreenBlock picture;
+  std::string error;
+  if (load_icon_picture(st.plat.dos(), picture, error)) st.icons.push_back(std::move(picture));
+  st.ega.set_visible_page(0);
+}
+
+void toggle_layout(State& st) {
+  st.terminal_rows = st.terminal_rows == kSplitRows ? kFullRows : kSplitRows;
+}
+
+void refresh_panel_fields(State& st) {
+  screen::refresh_panel_fields(st.ui, st.game_name, st.universe.explored_percent, st.capture_state,
+                               st.black_box_mode, st.macro_var[16], st.macro_var[15]);
+}
 
 void scatter_stars(State& st, int width, int height, int top, int count) {
   if (!st.settings.space_graphics) return;

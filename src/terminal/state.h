@@ -62,6 +62,8 @@ struct State {
   int dos_background = 0;
   bool no_carrier_shown = false;
   std::string link_error;            // why the link could not be opened
+  std::string telnet_host;           // --telnet: wins over the comm port
+  std::string device_path;           // --device: the serial device to use
 
   // Uniform numbers in [0, 1), seeded from the time of day at start-up.
   std::mt19937 rng{0};
