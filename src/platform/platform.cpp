@@ -60,6 +60,10 @@ bool Platform::load_script(const std::string& path, std::string& error) {
   return true;
 }
 
+void Platform::set_wait_for_limit_ms(int ms) {
+  if (script_) script_->set_wait_for_limit_ms(ms);
+}
+
 Key Platform::read_key() {
   if (!pushed_keys_.empty()) {
     Key k = std::move(pushed_keys_.front());

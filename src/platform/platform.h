@@ -92,6 +92,7 @@ class Platform {
   // keyboard. Returns false with a reason when the file cannot be read.
   bool load_script(const std::string& path, std::string& error);
   bool scripted() const { return script_ != nullptr; }
+  void set_wait_for_limit_ms(int ms);
   // Keys handed in by tests; read before the script and the keyboard.
   void push_key(Key key) { pushed_keys_.push_back(std::move(key)); }
   void push_text(std::string_view text) {

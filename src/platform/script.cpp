@@ -121,11 +121,11 @@ Script::Step Script::next(Platform& plat, const Observer& observer, std::string&
         if (observer.received_contains && observer.received_contains(a.text)) break;
         if (!started_) {
           started_ = true;
-          deadline_ = Clock::now() + std::chrono::milliseconds(kWaitForLimitMs);
+          deadline_ = Clock::now() + std::chrono::milliseconds(wait_for_limit_ms_);
         }
         if (Clock::now() >= deadline_) {
           std::fprintf(stderr, "orvant: script line %d: \"%s\" did not arrive within %d seconds\n", a.line,
-                       a.text.c_str(), kWaitForLimitMs / 1000);
+                       a.text.c_str(), wait_for_limit_ms_ / 1000);
           std::fflush(stderr);
           std::_Exit(3);
         }

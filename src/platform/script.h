@@ -38,6 +38,8 @@ class Script {
   bool key_ready(const Observer& observer);
   // How long the program may sleep before the script needs a look again.
   int wait_remaining_ms() const;
+  // Tests shorten the wait-for limit so that they need not sit through it.
+  void set_wait_for_limit_ms(int ms) { wait_for_limit_ms_ = ms; }
 
  private:
   enum class Kind { kKey, kWait, kWaitFor, kSnapshot };
@@ -50,6 +52,7 @@ class Script {
   using Clock = std::chrono::steady_clock;
 
   std::deque<Action> actions_;
+  int wait_for_limit_ms_ = kWaitForLimitMs;
   bool started_ = false;  // the front action's wait has begun
   Clock::time_point deadline_{};
 };

@@ -85,7 +85,7 @@ void open_link(State& st) {
   ls.handshake = st.settings.handshake;
   ls.device_path = st.device_path;
   ls.telnet_host = st.telnet_host;
-  std::unique_ptr<platform::Link> link = platform::make_link(ls);
+  std::unique_ptr<platform::Link> link = st.link_factory(ls);
   std::string error;
   if (!link->open(ls, error)) {
     st.link_error = error;

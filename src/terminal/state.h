@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -64,6 +65,9 @@ struct State {
   std::string link_error;            // why the link could not be opened
   std::string telnet_host;           // --telnet: wins over the comm port
   std::string device_path;           // --device: the serial device to use
+  // Makes the link at start-up; tests hand in their own far end.
+  std::function<std::unique_ptr<platform::Link>(const platform::LinkSettings&)> link_factory =
+      platform::make_link;
 
   // Uniform numbers in [0, 1), seeded from the time of day at start-up.
   std::mt19937 rng{0};

@@ -1,0 +1,194 @@
+// Start-up, the main loop and the exit question, in-process where the
+// program's state must be looked at and as scripted runs of the built
+// program where the way it ends is the point.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "terminal/app.h"
+#include "terminal/state.h"
+#include "testlib/fake_link.h"
+#include "testlib/program_run.h"
+#include "testlib/test_platform.h"
+
+namespace orv::test {
+namespace {
+
+using terminal::Options;
+
+TEST(Options, GameNameAndFlags) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    std::string game;
+  } cases[] = {
+      {{"longgamename"}, true, "LONGGAME"},
+      {{"Trade"}, true, "TRADE"},
+      {{}, true, ""},
+      {{"--headless", "--scale", "3", "g"}, true, "G"},
+      {{"--scale", "0", "g"}, false, ""},
+      {{"--scale"}, false, ""},
+      {{"--bogus"}, false, ""},
+      {{"one", "two"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_EQ(terminal::parse_options(c.args, o, error), c.ok) << testing::PrintToString(c.args);
+    if (c.ok) {
+      EXPECT_EQ(o.game_name, c.game);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+// The program state started in-process over a link the test controls.
+struct Started {
+  Started() {
+    install_icon_file(rig.dir);
+    rig.st->link_factory = [this](const platform::LinkSettings&) {
+      return std::make_unique<FakeLink>(wire);
+    };
+  }
+  bool start(const std::string& game = "TEST") {
+    Options o;
+    o.game_name = game;
+    return terminal::start_up(*rig.st, o);
+  }
+  FakeLink::Wire wire;
+  Rig rig;
+};
+
+TEST(StartUp, CarrierGetsOneCarriageReturnNoCarrierGetsNothing) {
+  {
+    Started s;
+    ASSERT_TRUE(s.start());
+    EXPECT_EQ(s.wire.sent, "\r");
+    EXPECT_TRUE(s.wire.opened);
+  }
+  {
+    Started s;
+    s.wire.carrier = false;
+    ASSERT_TRUE(s.start());
+    EXPECT_EQ(s.wire.sent, "");
+  }
+}
+
+TEST(MainLoop, NoCarrierIsShownOnceHoweverOftenTheCarrierDrops) {
+  Started s;
+  ASSERT_TRUE(s.start());
+  State& st = *s.rig.st;
+  auto pass = [&] { terminal::main_loop_pass(st); };
+  pass();
+  EXPECT_FALSE(st.no_carrier_shown);
+  s.wire.carrier = false;
+  pass();
+  EXPECT_TRUE(st.no_carrier_shown);
+  const int row = st.ega.cursor_row();
+  // "NO CARRIER" is XORed in colour 3 at column 1 of the row above.
+  const auto shown = st.ega.save_block(0, 8 * (row - 2), 79, 8 * (row - 2) + 7);
+  s.wire.carrier = true;
+  pass();
+  s.wire.carrier = false;
+  pass();
+  pass();
+  EXPECT_EQ(st.ega.cursor_row(), row);
+  EXPECT_EQ(st.ega.save_block(0, 8 * (row - 2), 79, 8 * (row - 2) + 7).bytes, shown.bytes);
+}
+
+TEST(MainLoop, KeysGoToTheGameOnlyWithACarrierAndReceivedTextIsShown) {
+  Started s;
+  ASSERT_TRUE(s.start());
+  State& st = *s.rig.st;
+  s.wire.sent.clear();
+  s.rig.plat->push_text("ab");
+  terminal::main_loop_pass(st);
+  s.wire.carrier = false;
+  terminal::main_loop_pass(st);
+  EXPECT_EQ(s.wire.sent, "a");
+  s.wire.carrier = true;
+  s.wire.incoming = "Sector  : 1\r\n";
+  terminal::main_loop_pass(st);
+  EXPECT_TRUE(s.wire.incoming.empty());
+  ASSERT_FALSE(st.term.history.empty());
+  EXPECT_EQ(st.term.history.back().substr(0, 11), "Sector  : 1");
+}
+
+TEST(MainLoop, ExitQuestionAnsweredNoHandsTheAnswerOn) {
+  Started s;
+  ASSERT_TRUE(s.start());
+  s.wire.sent.clear();
+  s.rig.plat->push_key("\x18");
+  s.rig.plat->push_key("q");
+  terminal::main_loop_pass(*s.rig.st);
+  EXPECT_EQ(s.wire.sent, "q");
+  // The question is gone from the message line.
+  for (int x = 164; x < 164 + 8 * 39; x += 13) EXPECT_EQ(s.rig.st->ega.pixel(x, 340), 9) << x;
+}
+
+// --- scripted runs of the built program -------------------------------
+
+TEST(ScriptedRun, MissingIconFileIsRefusedBeforeAnythingIsWritten) {
+  ScratchDir dir;
+  const RunResult r = run_script(dir, "key Ctrl-X\nkey y\n", {"game"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.out.find("Sorry, It seems you are missing ORVANT's graphic file, ORVANT.GFX.\n"),
+            std::string::npos)
+      << r.out;
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    files.push_back(e.path().filename().string());
+  EXPECT_EQ(files, std::vector<std::string>{"script.txt"});
+}
+
+TEST(ScriptedRun, DamagedIconFileIsRefusedWithAClearMessage) {
+  const std::string damaged[] = {
+      std::string("\xFD\0\0\0\0\x10\0", 7) + "short",  // cut short
+      std::string("PNG not an icon file"),              // wrong kind
+      std::string("\xFD\0\0\0\0\x08\0\xFF\xFF\xFF\xFF\0\0\0\0", 15),  // absurd size
+  };
+  for (const std::string& bytes : damaged) {
+    ScratchDir dir;
+    dir.write("ORVANT.GFX", bytes);
+    const RunResult r = run_script(dir, "key Ctrl-X\nkey y\n", {"game"});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_NE(r.out.find("Sorry, ORVANT's graphic file, ORVANT.GFX, "), std::string::npos) << r.out;
+  }
+}
+
+TEST(ScriptedRun, ExitQuestionYesEndsWithStatusZero) {
+  for (const char* answer : {"y", "Y"}) {
+    ScratchDir dir;
+    install_icon_file(dir);
+    const RunResult r = run_script(dir, std::string("key Ctrl-X\nkey ") + answer + "\n", {"game"});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+  }
+}
+
+TEST(ScriptedRunDeathTest, WaitForGivesUpWithStatusThree) {
+  Rig rig;
+  rig.dir.write("s.txt", "wait-for never arrives\nkey a\n");
+  std::string error;
+  ASSERT_TRUE(rig.plat->load_script(rig.dir.path() + "/s.txt", error)) << error;
+  // The real limit is 30 seconds; the rule is the same for any limit.
+  rig.plat->set_wait_for_limit_ms(30);
+  EXPECT_EXIT(
+      {
+        for (;;) {
+          rig.plat->read_key();
+          rig.plat->wait_for_input(5);
+        }
+      },
+      testing::ExitedWithCode(3), "never arrives");
+}
+
+TEST(ScriptedRun, BadScriptAndBadOptionsAreRefused) {
+  ScratchDir dir;
+  install_icon_file(dir);
+  EXPECT_EQ(run_script(dir, "key NoSuchKey\n", {"game"}).exit_status, 2);
+  EXPECT_EQ(run_script(dir, "", {"--scale", "x", "game"}).exit_status, 2);
+}
+
+}  // namespace
+}  // namespace orv::test

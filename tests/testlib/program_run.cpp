@@ -1,0 +1,97 @@
+#include "testlib/program_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace orv::test {
+
+RunResult run_script(const ScratchDir& dir, const std::string& script,
+                     const std::vector<std::string>& args, int timeout_s) {
+  dir.write("script.txt", script);
+  std::vector<std::string> argv_s = {ORVANT_BIN, "--headless", "--script", dir.path() + "/script.txt"};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  int out_pipe[2];
+  int err_pipe[2];
+  if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) std::abort();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out_pipe[1], STDOUT_FILENO);
+    ::dup2(err_pipe[1], STDERR_FILENO);
+    ::close(out_pipe[0]);
+    ::close(err_pipe[0]);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    std::vector<char*> argv;
+    for (std::string& a : argv_s) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  RunResult r;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  bool out_open = true;
+  bool err_open = true;
+  while (out_open || err_open) {
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    ::poll(fds, 2, static_cast<int>(left));
+    char buf[4096];
+    for (int i = 0; i < 2; ++i) {
+      if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      const ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        (i == 0 ? out_open : err_open) = false;
+        fds[i].fd = -1;
+      } else {
+        (i == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  ::close(out_pipe[0]);
+  ::close(err_pipe[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+void install_icon_file(const ScratchDir& dir) {
+  const std::string built = std::string(ORVANT_BINARY_DIR) + "/ORVANT.GFX";
+  std::error_code ec;
+  if (std::filesystem::exists(built) &&
+      std::filesystem::copy_file(built, dir.path() + "/ORVANT.GFX",
+                                 std::filesystem::copy_options::overwrite_existing, ec))
+    return;
+  // A 320 x 64 picture of nothing: enough for the program to start.
+  const int w = 320;
+  const int h = 64;
+  const std::size_t data = 4 + static_cast<std::size_t>(h) * 4 * ((w + 7) / 8);
+  std::string bytes;
+  bytes.push_back(static_cast<char>(253));
+  for (int word : {0, 0, static_cast<int>(data)}) {
+    bytes.push_back(static_cast<char>(word & 0xFF));
+    bytes.push_back(static_cast<char>(word >> 8));
+  }
+  for (int word : {w, h}) {
+    bytes.push_back(static_cast<char>(word & 0xFF));
+    bytes.push_back(static_cast<char>(word >> 8));
+  }
+  bytes.append(data - 4, '\0');
+  dir.write("ORVANT.GFX", bytes);
+}
+
+}  // namespace orv::test

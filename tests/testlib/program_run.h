@@ -1,0 +1,29 @@
+// Runs the built program headless with a script, as a player's session
+// would run, and collects what it printed and how it ended.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "testlib/test_platform.h"
+
+namespace orv::test {
+
+struct RunResult {
+  int exit_status = -1;  // -1 when it did not end normally
+  std::string out;       // standard output
+  std::string err;       // standard error
+};
+
+// Writes `script` to a file in `dir` and runs
+//   orvant --headless --script FILE <args...>
+// in `dir`. Returns once the program has ended (it is killed after
+// `timeout_s` seconds, giving exit status -1).
+RunResult run_script(const ScratchDir& dir, const std::string& script,
+                     const std::vector<std::string>& args, int timeout_s = 60);
+
+// Puts an icon file into `dir`: the one the build made, or a small valid
+// one when the build has none.
+void install_icon_file(const ScratchDir& dir);
+
+}  // namespace orv::test
