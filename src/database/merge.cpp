@@ -18,8 +18,6 @@ std::string_view trim_right(std::string_view text) {
   return text;
 }
 
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
-
 // True when one of the 5-column cells of `warps` starts with `field`.
 bool has_field(std::string_view warps, std::string_view field) {
   for (std::size_t at = 0; at < warps.size(); at += 5)
@@ -31,7 +29,9 @@ bool has_field(std::string_view warps, std::string_view field) {
 // sector `s`. An unexplored record takes the text whole, with the port code
 // a merge-written sector file carries in its columns 31-32; an explored one
 // gets each field it does not hold yet, compared as whole fields, appended
-// in order. A blank field ends the list, as it does in a record.
+// in order. A field that is no sector number (blanks, "   0", the port
+// code of a merge-written line) ends the list, as it does in a record, so
+// that it never lands among the warps.
 void merge_warps(Universe& u, int s, std::string_view rest) {
   if (u.unexplored(s) || u.no_data(s)) {
     u.set_record(s, rest);
@@ -40,7 +40,7 @@ void merge_warps(Universe& u, int s, std::string_view rest) {
   std::string warps(trim_right(u.warp_text(s)));
   for (std::size_t at = 0; at < rest.size(); at += 5) {
     const std::string_view field = rest.substr(at, 4);
-    if (blank(field)) break;
+    if (screen::parse_int(field) <= 0) break;
     if (!has_field(warps, field)) {
       warps += ' ';
       warps += field;
