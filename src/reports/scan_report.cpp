@@ -56,22 +56,35 @@ void save_busted_ports(State& st, std::string_view base_name) {
     return;
   }
   bool heading_found = false;
+  bool in_found_list = false;
   if (existed) {
     screen::TextReader reader(dos);
     int end = 0;
     int state = 0;
+    // The heading is looked for as the load looks for it: not inside the
+    // found list (from its heading to the next line ending with "---"),
+    // so that what is written here is what the next load reads.
     while (end == 0) {
       const std::string line = reader.read_text_line(name, end, state);
       // The text after the last line end is a line only when there is some.
       if (end != 0 && line.empty()) break;
       out->write_line(line);
-      if (ends_with(line, "e Ports:")) {
+      if (in_found_list) {
+        in_found_list = !ends_with(line, "---");
+      } else if (line.size() >= 22 && line.compare(17, 5, "e Pla") == 0) {
+        in_found_list = true;
+      } else if (ends_with(line, "e Ports:")) {
         heading_found = true;
         break;
       }
     }
   }
-  if (!heading_found) out->write_line(kBustedHeading);
+  if (!heading_found) {
+    // A found list left open would run on over the new section at the next
+    // load and hide it; close it first.
+    if (in_found_list) out->write_line(std::string(78, '-'));
+    out->write_line(kBustedHeading);
+  }
   out->write_line("");
   for (const std::string& line : lines) out->write_line(line);
   if (!out->commit()) screen::show_message(st.ui, "Unable to write " + name, true);

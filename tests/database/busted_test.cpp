@@ -121,5 +121,27 @@ TEST(SaveBustedPorts, OddReportEndings) {
   EXPECT_EQ(files, 1u);
 }
 
+// A report whose found list never closes would hide a busted section
+// added after it; the save closes the list so the flags come back. A line
+// inside the found list that merely ends like the busted heading is no
+// heading.
+TEST(SaveBustedPorts, FoundListLeftOpen) {
+  for (const std::string report :
+       {"** You Found These Planets And Ports:\r\n 450 : Stardock, Class 9           : 1\r\n",
+        "** You Found These Planets And Ports:\r\n  12 : Port Far, Class 0 Free Ports:\r\n"
+        "---\r\nrest\r\n"}) {
+    Rig r;
+    State& st = *r.st;
+    st.game_name = "GAME";
+    r.dir.write("GAME.SCT", kSector);
+    r.dir.write("GAME.DAT", report);
+    set_flags(st, {7, 8});
+    save_busted_ports(st);
+    EXPECT_EQ(r.dir.read("GAME.DAT").substr(0, report.size()), report);
+    database::load_database(st);
+    EXPECT_EQ(flags(st), (std::set<int>{7, 8}));
+  }
+}
+
 }  // namespace
 }  // namespace orv::test
