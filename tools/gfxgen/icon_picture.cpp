@@ -470,45 +470,49 @@ void draw_cim(Pen& p) {
   p.line(12, 0, 12, 21, kBlue);
 }
 
-void (*const kDrawers[])(Pen&) = {
-    draw_library, draw_ship, draw_capture, draw_data_menu, draw_map, draw_level_diagram,
-    draw_macro_sheet, draw_configuration, draw_run_program, draw_reset, draw_printer,
-    draw_black_box, draw_mines, draw_planets, draw_port, draw_aliens,
+struct Entry {
+  IconInfo info;
+  void (*draw)(Pen&);
+};
+
+const Entry kIcons[] = {
+    {{"Library", {128, 39, 150, 61}, Point{27, 304}, {}}, draw_library},
+    {{"Ship Control", {281, 41, 311, 60}, Point{76, 305}, AlertBox{514, 32, 15, 9, 515, -1, true}}, draw_ship},
+    {{"Capture", {178, 14, 201, 36}, Point{136, 303}, {}}, draw_capture},
+    {{"Data Menu", {235, 13, 261, 35}, Point{188, 304}, {}}, draw_data_menu},
+    {{"Map", {210, 40, 235, 61}, Point{245, 305}, {}}, draw_map},
+    {{"Level Diagram", {245, 37, 271, 60}, Point{298, 303}, {}}, draw_level_diagram},
+    {{"Macro Menu", {95, 42, 122, 64}, Point{355, 303}, {}}, draw_macro_sheet},
+    {{"Configuration", {106, 13, 128, 35}, Point{414, 304}, {}}, draw_configuration},
+    {{"Run Program", {148, 12, 170, 32}, Point{525, 303}, {}}, draw_run_program},
+    {{"Reset", {152, 40, 178, 61}, Point{23, 243}, {}}, draw_reset},
+    {{"Printer", {71, 13, 99, 35}, Point{20, 269}, {}}, draw_printer},
+    {{"Black Box", {184, 43, 206, 63}, Point{67, 272}, {}}, draw_black_box},
+    {{"Mines", {13, 34, 33, 53}, {}, AlertBox{547, 22, 15, 4, 548, -1, true}}, draw_mines},
+    {{"Planets", {40, 22, 60, 41}, {}, AlertBox{593, 22, 7, 10, 594, -1, true}}, draw_planets},
+    {{"Port Alert", {40, 43, 60, 62}, {}, AlertBox{616, 22, 11, 10, 617, -1, false}}, draw_port},
+    {{"Aliens", {273, 16, 291, 34}, {}, AlertBox{570, 22, 10, 2, 572, 0, false}}, draw_aliens},
 };
 
 }  // namespace
 
 const std::vector<IconInfo>& icon_table() {
-  static const std::vector<IconInfo> table = {
-      {"Library", {128, 39, 150, 61}, Point{27, 304}, {}},
-      {"Ship Control", {281, 41, 311, 60}, Point{76, 305}, AlertBox{514, 32, 15, 9, 515, -1, true}},
-      {"Capture", {178, 14, 201, 36}, Point{136, 303}, {}},
-      {"Data Menu", {235, 13, 261, 35}, Point{188, 304}, {}},
-      {"Map", {210, 40, 235, 61}, Point{245, 305}, {}},
-      {"Level Diagram", {245, 37, 271, 60}, Point{298, 303}, {}},
-      {"Macro Menu", {95, 42, 122, 64}, Point{355, 303}, {}},
-      {"Configuration", {106, 13, 128, 35}, Point{414, 304}, {}},
-      {"Run Program", {148, 12, 170, 32}, Point{525, 303}, {}},
-      {"Reset", {152, 40, 178, 61}, Point{23, 243}, {}},
-      {"Printer", {71, 13, 99, 35}, Point{20, 269}, {}},
-      {"Black Box", {184, 43, 206, 63}, Point{67, 272}, {}},
-      {"Mines", {13, 34, 33, 53}, {}, AlertBox{547, 22, 15, 4, 548, -1, true}},
-      {"Planets", {40, 22, 60, 41}, {}, AlertBox{593, 22, 7, 10, 594, -1, true}},
-      {"Port Alert", {40, 43, 60, 62}, {}, AlertBox{616, 22, 11, 10, 617, -1, false}},
-      {"Aliens", {273, 16, 291, 34}, {}, AlertBox{570, 22, 10, 2, 572, 0, false}},
-  };
+  static const std::vector<IconInfo> table = [] {
+    std::vector<IconInfo> t;
+    for (const Entry& e : kIcons) t.push_back(e.info);
+    return t;
+  }();
   return table;
 }
 
 void draw_icon_picture(Ega& ega) {
-  const auto& table = icon_table();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const IconInfo& icon = table[i];
-    // An icon put by exclusive-or onto a box is drawn in the colours it
-    // shows there.
-    const int key = icon.button || !icon.alert || !icon.alert->by_xor ? 0 : icon.alert->fill;
+  for (const Entry& e : kIcons) {
+    // An icon that only ever goes by exclusive-or onto an alert box is
+    // drawn in the colours it shows there.
+    const IconInfo& icon = e.info;
+    const int key = !icon.button && icon.alert && icon.alert->by_xor ? icon.alert->fill : 0;
     Pen pen(ega, icon.cut, key);
-    kDrawers[i](pen);
+    e.draw(pen);
   }
   Pen cim(ega, kCimBlock, kYellow);
   draw_cim(cim);
