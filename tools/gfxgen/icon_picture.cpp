@@ -162,25 +162,26 @@ void draw_ship(Pen& p) {
 }
 
 // F3, capture to a file: a cassette in front of a page of text. The page
-// is closed in colour 6 so that the program can fill it white and write
-// its lines on it.
+// is closed in colour 6 (also where the cassette overlaps it) so that the
+// program can fill it white and write its lines on it.
 void draw_capture(Pen& p) {
   p.bar(0, 0, 23, 22, kGrey);
   p.panel(10, 1, 22, 18, kWhite, kBrown);
   p.line(23, 3, 23, 19, kDarkGrey);  // the page's shadow
-  p.line(12, 19, 23, 19, kDarkGrey);
+  p.line(14, 19, 23, 19, kDarkGrey);
   p.line(14, 7, 19, 6, kBlack);
   p.line(13, 10, 17, 10, kBlack);
   p.line(13, 13, 15, 14, kBlack);
-  p.sprite(0, 14, {
-      "6666666666666",
-      "6888888888886",
-      "68EEEEEEEEE86",
-      "68F0F888F0F86",
-      "6800088800086",
-      "6888888888886",
-      "6886666666886",
-      "6666666666666",
+  p.line(10, 15, 13, 15, kBrown);
+  p.line(13, 15, 13, 18, kBrown);
+  p.sprite(0, 16, {
+      "0000000000000",
+      "0EEEEEEEEEEE0",
+      "08FFF888FFF80",
+      "08F0F888F0F80",
+      "08FFF888FFF80",
+      "0888800088880",
+      "0000000000000",
   });
 }
 
@@ -319,23 +320,20 @@ void draw_run_program(Pen& p) {
 // Ctrl-Y, reset the database: a round arrow.
 void draw_reset(Pen& p) {
   p.bar(0, 0, 26, 21, kGrey);
-  const double cx = 13.0, cy = 10.5;
-  const double outer = 11.0, inner = 6.5, mid = (outer + inner) / 2;
-  const double gap_from = -85, gap_to = -15;  // the open quarter, upper right
-  auto seen_point = [&](double angle_deg, double r) {
-    const double a = angle_deg * kPi / 180.0;
-    return std::pair<double, double>{r * std::cos(a), r * std::sin(a)};
-  };
-  // The arrow head at the upper end of the ring, pointing clockwise.
-  const auto b1 = seen_point(gap_from, inner - 3.0);
-  const auto b2 = seen_point(gap_from, outer + 3.0);
-  const auto tip = seen_point(gap_from + 45, mid);
+  const double cx = 13.0, cy = 11.0;
+  const double outer = 9.5, inner = 5.5, mid = (outer + inner) / 2;
+  const double gap_from = -80, gap_to = -5;  // the open part, upper right
+  // The arrow head sits on the upper end of the ring and points clockwise,
+  // along the ring's tangent; all in seen units around the centre.
+  const double a0 = gap_from * kPi / 180.0;
+  const double bx = mid * std::cos(a0), by = mid * std::sin(a0);
+  const double tx = -std::sin(a0), ty = std::cos(a0);  // tangent, clockwise
+  const double nx = std::cos(a0), ny = std::sin(a0);   // outwards
+  const double half_base = 5.0, length = 6.5;
   auto in_head = [&](double sx, double sy) {
-    auto side = [&](std::pair<double, double> a, std::pair<double, double> b) {
-      return (b.first - a.first) * (sy - a.second) - (b.second - a.second) * (sx - a.first);
-    };
-    const double d1 = side(b1, b2), d2 = side(b2, tip), d3 = side(tip, b1);
-    return (d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0);
+    const double t = (sx - bx) * tx + (sy - by) * ty;   // along the tangent
+    const double n = (sx - bx) * nx + (sy - by) * ny;   // across
+    return t >= 0 && t <= length && std::abs(n) <= half_base * (1 - t / length);
   };
   auto inside = [&](int x, int y) {
     const double dx = x - cx, dy = y - cy;
@@ -397,25 +395,23 @@ void draw_mines(Pen& p) {
 // Planets alert, put by exclusive-or onto a light green box: a ringed
 // planet and its moon.
 void draw_planets(Pen& p) {
-  const double cx = 9.5, cy = 10.5, r = 6.5;
-  const double tilt = -18 * kPi / 180;
-  // The ring, a flat ellipse; the half behind the planet is hidden.
-  auto ring_at = [&](int x, int y, bool& front) {
+  const double cx = 9.5, cy = 10.5, r = 6.2;
+  const double tilt = -20 * kPi / 180;
+  // The ring, a flat band round the planet; the half behind the planet is
+  // hidden by it. Dark red reads on the green box and on the blue planet.
+  auto ring_at = [&](int x, int y, bool front) {
     const double dx = x - cx, dy = (y - cy) * kPixelAspect;
     const double u = dx * std::cos(tilt) + dy * std::sin(tilt);
     const double v = -dx * std::sin(tilt) + dy * std::cos(tilt);
-    const double e = std::hypot(u / 10.0, v / 2.9);
-    front = v > 0;
-    return e >= 0.78 && e <= 1.0;
+    return std::hypot(u / 10.5, v / 4.4) <= 1.0 && std::hypot(u / 7.6, v / 2.4) > 1.0 && (v > 0) == front;
   };
   auto planet = [&](int x, int y) { return seen_distance(x - cx, y - cy) <= r; };
-  p.shape([&](int x, int y) { bool f; return ring_at(x, y, f) && !f; }, [](int, int) { return kBrown; },
-          kBrown);
-  p.shape(planet, [&](int x, int y) { return seen_distance(x - cx + 2.5, y - cy + 2) < 3.2 ? kLightBlue : kBlue; },
+  auto red = [](int, int) { return kRed; };
+  p.shape([&](int x, int y) { return ring_at(x, y, false); }, red, kRed);
+  p.shape(planet, [&](int x, int y) { return seen_distance(x - cx + 2.5, y - cy + 2) < 3.0 ? kLightBlue : kBlue; },
           kBlack);
-  p.shape([&](int x, int y) { bool f; return ring_at(x, y, f) && f; }, [](int, int) { return kYellow; },
-          kBrown);
-  p.disc(17.5, 3.0, 2.2, kWhite, kDarkGrey);
+  p.shape([&](int x, int y) { return ring_at(x, y, true); }, red, kRed);
+  p.disc(17.5, 3.0, 2.6, kWhite, kDarkGrey);
 }
 
 // Port alert, put by copy into a light green box: a space station with
@@ -474,45 +470,49 @@ void draw_cim(Pen& p) {
   p.line(12, 0, 12, 21, kBlue);
 }
 
-void (*const kDrawers[])(Pen&) = {
-    draw_library, draw_ship, draw_capture, draw_data_menu, draw_map, draw_level_diagram,
-    draw_macro_sheet, draw_configuration, draw_run_program, draw_reset, draw_printer,
-    draw_black_box, draw_mines, draw_planets, draw_port, draw_aliens,
+struct Entry {
+  IconInfo info;
+  void (*draw)(Pen&);
+};
+
+const Entry kIcons[] = {
+    {{"Library", {128, 39, 150, 61}, Point{27, 304}, {}}, draw_library},
+    {{"Ship Control", {281, 41, 311, 60}, Point{76, 305}, AlertBox{514, 32, 15, 9, 515, -1, true}}, draw_ship},
+    {{"Capture", {178, 14, 201, 36}, Point{136, 303}, {}}, draw_capture},
+    {{"Data Menu", {235, 13, 261, 35}, Point{188, 304}, {}}, draw_data_menu},
+    {{"Map", {210, 40, 235, 61}, Point{245, 305}, {}}, draw_map},
+    {{"Level Diagram", {245, 37, 271, 60}, Point{298, 303}, {}}, draw_level_diagram},
+    {{"Macro Menu", {95, 42, 122, 64}, Point{355, 303}, {}}, draw_macro_sheet},
+    {{"Configuration", {106, 13, 128, 35}, Point{414, 304}, {}}, draw_configuration},
+    {{"Run Program", {148, 12, 170, 32}, Point{525, 303}, {}}, draw_run_program},
+    {{"Reset", {152, 40, 178, 61}, Point{23, 243}, {}}, draw_reset},
+    {{"Printer", {71, 13, 99, 35}, Point{20, 269}, {}}, draw_printer},
+    {{"Black Box", {184, 43, 206, 63}, Point{67, 272}, {}}, draw_black_box},
+    {{"Mines", {13, 34, 33, 53}, {}, AlertBox{547, 22, 15, 4, 548, -1, true}}, draw_mines},
+    {{"Planets", {40, 22, 60, 41}, {}, AlertBox{593, 22, 7, 10, 594, -1, true}}, draw_planets},
+    {{"Port Alert", {40, 43, 60, 62}, {}, AlertBox{616, 22, 11, 10, 617, -1, false}}, draw_port},
+    {{"Aliens", {273, 16, 291, 34}, {}, AlertBox{570, 22, 10, 2, 572, 0, false}}, draw_aliens},
 };
 
 }  // namespace
 
 const std::vector<IconInfo>& icon_table() {
-  static const std::vector<IconInfo> table = {
-      {"Library", {128, 39, 150, 61}, Point{27, 304}, {}},
-      {"Ship Control", {281, 41, 311, 60}, Point{76, 305}, AlertBox{514, 32, 15, 9, 515, -1, true}},
-      {"Capture", {178, 14, 201, 36}, Point{136, 303}, {}},
-      {"Data Menu", {235, 13, 261, 35}, Point{188, 304}, {}},
-      {"Map", {210, 40, 235, 61}, Point{245, 305}, {}},
-      {"Level Diagram", {245, 37, 271, 60}, Point{298, 303}, {}},
-      {"Macro Menu", {95, 42, 122, 64}, Point{355, 303}, {}},
-      {"Configuration", {106, 13, 128, 35}, Point{414, 304}, {}},
-      {"Run Program", {148, 12, 170, 32}, Point{525, 303}, {}},
-      {"Reset", {152, 40, 178, 61}, Point{23, 243}, {}},
-      {"Printer", {71, 13, 99, 35}, Point{20, 269}, {}},
-      {"Black Box", {184, 43, 206, 63}, Point{67, 272}, {}},
-      {"Mines", {13, 34, 33, 53}, {}, AlertBox{547, 22, 15, 4, 548, -1, true}},
-      {"Planets", {40, 22, 60, 41}, {}, AlertBox{593, 22, 7, 10, 594, -1, true}},
-      {"Port Alert", {40, 43, 60, 62}, {}, AlertBox{616, 22, 11, 10, 617, -1, false}},
-      {"Aliens", {273, 16, 291, 34}, {}, AlertBox{570, 22, 10, 2, 572, 0, false}},
-  };
+  static const std::vector<IconInfo> table = [] {
+    std::vector<IconInfo> t;
+    for (const Entry& e : kIcons) t.push_back(e.info);
+    return t;
+  }();
   return table;
 }
 
 void draw_icon_picture(Ega& ega) {
-  const auto& table = icon_table();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const IconInfo& icon = table[i];
-    // An icon put by exclusive-or onto a box is drawn in the colours it
-    // shows there.
-    const int key = icon.button || !icon.alert || !icon.alert->by_xor ? 0 : icon.alert->fill;
+  for (const Entry& e : kIcons) {
+    // An icon that only ever goes by exclusive-or onto an alert box is
+    // drawn in the colours it shows there.
+    const IconInfo& icon = e.info;
+    const int key = !icon.button && icon.alert && icon.alert->by_xor ? icon.alert->fill : 0;
     Pen pen(ega, icon.cut, key);
-    kDrawers[i](pen);
+    e.draw(pen);
   }
   Pen cim(ega, kCimBlock, kYellow);
   draw_cim(cim);
