@@ -67,7 +67,9 @@ int choose_row(Ui& ui, int count);
 // Scrolls through the name list on rows 3-24; `top`, `bottom` and `last`
 // are in-out. Returns the key that ended browsing.
 Key browse_list(Ui& ui, int& top, int& bottom, int& last, bool sound);
-// Draws entries top..top+21 of the name list on rows 3-24.
+// Draws entries top..top+21 of the name list on rows 3-24 (colour 8 on 7,
+// each row's full 76 characters from x = 17); clearing around them is the
+// caller's.
 void draw_list_page(Ui& ui, int top);
 
 // Repaints the panel's changing fields (does nothing when the panel is not
