@@ -87,11 +87,15 @@ void press_button(Ui& ui, int number, int border, int shadow) {
 
 void clear_message_line(Ui& ui) { ui.ega.fill_rect(4, 336, 634, 344, kMessageColour); }
 
-void show_message(Ui& ui, std::string_view text, bool beep) {
-  if (ui.sound_on() || beep) ui.plat.play("l16 b g");
+void draw_message(Ui& ui, std::string_view text) {
   clear_message_line(ui);
   ui.ega.draw_text(kReplace, text, (640 - 8 * length_of(text)) / 2, 337, kMessageTextColour,
                    kMessageColour, 8);
+}
+
+void show_message(Ui& ui, std::string_view text, bool beep) {
+  if (ui.sound_on() || beep) ui.plat.play("l16 b g");
+  draw_message(ui, text);
   ui.plat.pause_ms(2000, true);
   clear_message_line(ui);
 }

@@ -43,6 +43,9 @@ ButtonCorner button_corner(int number);
 void show_message(Ui& ui, std::string_view text, bool beep = false);
 // Clears the message line to its resting colour.
 void clear_message_line(Ui& ui);
+// Clears the message line and draws `text` centred on it, as show_message
+// shows it during its wait.
+void draw_message(Ui& ui, std::string_view text);
 
 // Reads a line of at most `max_length` printable characters at the text
 // cursor position (row, column) in text colour `colour`; `clear_x` chooses
