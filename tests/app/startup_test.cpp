@@ -47,6 +47,8 @@ TEST(Options, GameNameAndFlags) {
 struct Started {
   Started() {
     install_icon_file(rig.dir);
+    // A settings file, so that start-up does not open the configuration menu.
+    install_offline_settings(rig.dir, "TEST");
     rig.st->link_factory = [this](const platform::LinkSettings&) {
       return std::make_unique<FakeLink>(wire);
     };
@@ -171,6 +173,7 @@ TEST(ScriptedRun, ExitQuestionYesEndsWithStatusZero) {
   for (const char* answer : {"y", "Y"}) {
     ScratchDir dir;
     install_icon_file(dir);
+    install_offline_settings(dir, "GAME");
     const RunResult r = run_script(dir, std::string("key Ctrl-X\nkey ") + answer + "\n", {"game"});
     EXPECT_EQ(r.exit_status, 0) << r.err;
   }
