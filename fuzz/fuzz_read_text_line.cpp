@@ -17,13 +17,23 @@
 
 namespace {
 
-const std::string& scratch_dir() {
-  static const std::string dir = [] {
+// A scratch directory for the input file, removed at exit.
+struct ScratchDir {
+  ScratchDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "orvant-fuzz-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
-  }();
-  return dir;
+    path = tmpl;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+const std::string& scratch_dir() {
+  static const ScratchDir dir;
+  return dir.path;
 }
 
 std::string expected_text(std::string_view bytes) {
