@@ -177,7 +177,7 @@ TEST_F(SerialLinkTest, SendsXoffAboveTheHighMarkAndXonBelowTheLowMark) {
   while (got.size() < data.size() - kLowMark) got += static_cast<char>(link.read());
   EXPECT_EQ(::poll(&p, 1, 100), 0) << "XON too early";
   got += static_cast<char>(link.read());
-  EXPECT_EQ(read_fd(master_, 2, 500), "\x11");
+  EXPECT_EQ(read_fd(master_, 2, 100), "\x11");  // one XON, nothing after it
   got += read_link(link, data.size() - got.size());
   EXPECT_EQ(got, data);
 }
