@@ -129,9 +129,18 @@ TEST(MainLoop, ExitQuestionAnsweredNoHandsTheAnswerOn) {
 
 // --- scripted runs of the built program -------------------------------
 
+// A copy of the program with no icon file beside it (the build tree keeps
+// one next to the program, where it is found after the game directory).
+std::string lonely_program(const ScratchDir& where) {
+  const std::string copy = where.path() + "/orvant";
+  std::filesystem::copy_file(ORVANT_BIN, copy);
+  return copy;
+}
+
 TEST(ScriptedRun, MissingIconFileIsRefusedBeforeAnythingIsWritten) {
   ScratchDir dir;
-  const RunResult r = run_script(dir, "key Ctrl-X\nkey y\n", {"game"});
+  ScratchDir bin;
+  const RunResult r = run_script(dir, "key Ctrl-X\nkey y\n", {"game"}, 60, lonely_program(bin));
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.out.find("Sorry, It seems you are missing ORVANT's graphic file, ORVANT.GFX.\n"),
             std::string::npos)
@@ -150,8 +159,9 @@ TEST(ScriptedRun, DamagedIconFileIsRefusedWithAClearMessage) {
   };
   for (const std::string& bytes : damaged) {
     ScratchDir dir;
+    ScratchDir bin;
     dir.write("ORVANT.GFX", bytes);
-    const RunResult r = run_script(dir, "key Ctrl-X\nkey y\n", {"game"});
+    const RunResult r = run_script(dir, "key Ctrl-X\nkey y\n", {"game"}, 60, lonely_program(bin));
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_NE(r.out.find("Sorry, ORVANT's graphic file, ORVANT.GFX, "), std::string::npos) << r.out;
   }

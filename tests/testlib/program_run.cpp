@@ -13,9 +13,10 @@
 namespace orv::test {
 
 RunResult run_script(const ScratchDir& dir, const std::string& script,
-                     const std::vector<std::string>& args, int timeout_s) {
+                     const std::vector<std::string>& args, int timeout_s,
+                     const std::string& program) {
   dir.write("script.txt", script);
-  std::vector<std::string> argv_s = {ORVANT_BIN, "--headless", "--script", dir.path() + "/script.txt"};
+  std::vector<std::string> argv_s = {program, "--headless", "--script", dir.path() + "/script.txt"};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   int out_pipe[2];
   int err_pipe[2];
