@@ -222,7 +222,7 @@ TEST(WindowProgram, TheWindowShowsTheSnapshotsPageStretchedToFourByThree) {
   constexpr int kScale = 2;
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
-  const pid_t program = spawn({ORVANT_BIN, "--scale", std::to_string(kScale), "--script",
+  const pid_t program = spawn({ORVANT_BIN, "--seed", "7", "--scale", std::to_string(kScale), "--script",
                                game.path() + "/script.txt", "WINTEST"},
                               env, game.path(), out[1]);
   ::close(out[1]);
@@ -240,6 +240,20 @@ TEST(WindowProgram, TheWindowShowsTheSnapshotsPageStretchedToFourByThree) {
   ASSERT_TRUE(read_png(game.path() + "/first.png", page));
   ASSERT_EQ(page.width, platform::kScreenWidth);
   ASSERT_EQ(page.height, platform::kScreenHeight);
+  // A headless run of the same keys with the same random numbers draws the
+  // same page.
+  {
+    ScratchDir headless;
+    install_icon_file(headless);
+    const RunResult r = run_script(headless, "key Ctrl-X\nsnapshot first.png\n", {"--seed", "7", "WINTEST"});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    Picture quiet;
+    ASSERT_TRUE(read_png(headless.path() + "/first.png", quiet));
+    ASSERT_EQ(quiet.width, page.width);
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x)
+        ASSERT_EQ(quiet.at(x, y), page.at(x, y)) << "headless and window differ at " << x << "," << y;
+  }
 
   // The window, centred on the screen, is scale x 640 x 480; the root
   // window around it is white.
