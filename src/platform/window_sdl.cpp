@@ -254,6 +254,11 @@ class WindowPlatform final : public Platform {
     draw_if_changed();
   }
 
+  void present_now() override {
+    next_frame_ms_ = 0;
+    present();
+  }
+
   bool display_ok() const override { return window_ != nullptr; }
   std::int64_t now_ms() override { return ticks_ms(); }
 
