@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -21,10 +22,15 @@
 
 namespace {
 
+// The scratch directory of this run, removed again at exit.
+std::string g_scratch;
+
 std::string scratch_dir() {
   static std::string dir = [] {
     std::string t = "/tmp/orvant-fuzz-merge-XXXXXX";
     if (!::mkdtemp(t.data())) std::abort();
+    g_scratch = t;
+    std::atexit([] { std::filesystem::remove_all(g_scratch); });
     return t;
   }();
   return dir;
@@ -41,7 +47,7 @@ void write_all(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Lines as a reader sees them: ended by CR and the byte after it, or LF.
+// Lines as the line reader sees them: ended by CR, CR LF or LF.
 std::set<std::string> lines_of(const std::string& bytes) {
   std::set<std::string> out;
   std::string line;
@@ -49,7 +55,7 @@ std::set<std::string> lines_of(const std::string& bytes) {
     if (bytes[i] == '\r' || bytes[i] == '\n') {
       out.insert(line);
       line.clear();
-      if (bytes[i] == '\r') ++i;
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     } else {
       line += bytes[i];
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -14,10 +15,15 @@
 
 namespace {
 
+// The scratch directory of this run, removed again at exit.
+std::string g_scratch;
+
 std::string scratch_dir() {
   static std::string dir = [] {
     std::string t = "/tmp/orvant-fuzz-prt-XXXXXX";
     if (!::mkdtemp(t.data())) std::abort();
+    g_scratch = t;
+    std::atexit([] { std::filesystem::remove_all(g_scratch); });
     std::ofstream(t + "/F.SCT", std::ios::binary) << "   1    2    3\r\n   2    1\r\n";
     return t;
   }();

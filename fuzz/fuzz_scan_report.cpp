@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,10 +17,15 @@
 
 namespace {
 
+// The scratch directory of this run, removed again at exit.
+std::string g_scratch;
+
 std::string scratch_dir() {
   static std::string dir = [] {
     std::string t = "/tmp/orvant-fuzz-dat-XXXXXX";
     if (!::mkdtemp(t.data())) std::abort();
+    g_scratch = t;
+    std::atexit([] { std::filesystem::remove_all(g_scratch); });
     std::ofstream(t + "/F.SCT", std::ios::binary) << "   1    2\r\n";
     return t;
   }();

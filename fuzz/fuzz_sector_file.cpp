@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,10 +16,15 @@
 
 namespace {
 
+// The scratch directory of this run, removed again at exit.
+std::string g_scratch;
+
 std::string scratch_dir() {
   static std::string dir = [] {
     std::string t = "/tmp/orvant-fuzz-sct-XXXXXX";
     if (!::mkdtemp(t.data())) std::abort();
+    g_scratch = t;
+    std::atexit([] { std::filesystem::remove_all(g_scratch); });
     return t;
   }();
   return dir;
