@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "database/database.h"
 #include "screen/files.h"
 #include "screen/toolkit.h"
 #include "screen/vector_font.h"
@@ -78,49 +79,6 @@ void size_busted(State& st) {
 }
 
 }  // namespace
-
-void read_scan_report_marks(State& st) {
-  const std::string name = st.game_name + ".DAT";
-  const platform::Dos& dos = st.plat.dos();
-  if (!dos.exists(name)) return;
-  screen::TextReader reader(dos);
-  int end = 0;
-  int state = 0;
-  auto next = [&] { return reader.read_text_line(name, end, state); };
-  auto ends_with = [](const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-  };
-  while (end == 0) {
-    std::string line = next();
-    if (mid(line, 18, 5) == "e Pla") {
-      // The found list, up to and including its closing rule.
-      while (end == 0) {
-        line = next();
-        if (mid(line, 8, 17) == "Stardock, Class 9") st.macro_var[16] = line.substr(0, 4);
-        if (ends_with(line, "---")) break;
-      }
-    } else if (ends_with(line, "e Ports:")) {
-      if (end == 0) next();
-      while (end == 0) {
-        line = next();
-        std::size_t p = 0;
-        while (p < line.size()) {
-          while (p < line.size() && line[p] == ' ') ++p;
-          const std::size_t q = line.find(' ', p);
-          const std::string word = line.substr(p, q == std::string::npos ? std::string::npos : q - p);
-          if (!word.empty()) {
-            const int sector = screen::parse_int(word);
-            if (sector >= 1 && sector <= st.settings.universe_size &&
-                static_cast<std::size_t>(sector) < st.busted.size())
-              st.busted[static_cast<std::size_t>(sector)] = 1;
-          }
-          if (q == std::string::npos) break;
-          p = q;
-        }
-      }
-    }
-  }
-}
 
 std::array<std::string, 4> format_settings(const Settings& s, const ShipData& ship) {
   return {
@@ -225,7 +183,7 @@ void load_settings(State& st) {
   size_busted(st);
   if (!read_settings(st)) configuration_menu(st);
   size_busted(st);
-  read_scan_report_marks(st);
+  database::read_scan_report_marks(st, st.game_name);
 }
 
 namespace {
@@ -333,7 +291,7 @@ void configuration_menu(State& st) {
   // went into the scan report first (or are still in it) and come back.
   if (size_changed) {
     size_busted(st);
-    read_scan_report_marks(st);
+    database::read_scan_report_marks(st, st.game_name);
   } else {
     std::vector<int> keep = std::move(st.busted);
     size_busted(st);

@@ -40,9 +40,6 @@ bool parse_settings(const std::array<std::string, 4>& lines, int line_count, Set
 void load_settings(State& st);
 // Reads the settings file into the state; false when it does not exist.
 bool read_settings(State& st);
-// Reads the StarDock sector (macro variable 16) and the busted-port flags
-// from the game's scan report when it exists.
-void read_scan_report_marks(State& st);
 // Writes the settings file anew (replacing the old one safely; readable by
 // its owner only, since it holds the ship's password).
 void write_settings(State& st);

@@ -49,7 +49,7 @@ void set_flags_from_busted_line(std::string_view line, std::vector<int>& busted,
 // Takes the busted ports, the Class 0 sectors and the StarDock sector from
 // the scan report. The found list runs from its heading to the next line
 // ending with "---"; the busted list from its heading to the end of the file.
-void read_report_for_load(State& st, const std::string& name, int size) {
+void read_report_marks(State& st, const std::string& name, int size) {
   Universe& u = st.universe;
   screen::TextReader reader(st.plat.dos());
   int end = 0;
@@ -75,6 +75,11 @@ void read_report_for_load(State& st, const std::string& name, int size) {
 }
 
 }  // namespace
+
+void read_scan_report_marks(State& st, std::string_view base_name) {
+  const std::string report = report_file_name(base_name);
+  if (screen::file_exists(st.plat.dos(), report)) read_report_marks(st, report, st.settings.universe_size);
+}
 
 std::string sector_file_name(std::string_view base_name) { return std::string(base_name) + ".SCT"; }
 std::string port_file_name(std::string_view base_name) { return std::string(base_name) + ".PRT"; }
@@ -222,7 +227,7 @@ int load_database(State& st, std::string_view base_name) {
   st.busted.assign(static_cast<std::size_t>(size) + 1, 0);
   u.class0_sectors = {};
   const std::string report = report_file_name(base_name);
-  if (screen::file_exists(dos, report)) read_report_for_load(st, report, size);
+  if (screen::file_exists(dos, report)) read_report_marks(st, report, size);
 
   if (u.loaded) {
     for (int c : u.class0_sectors)

@@ -50,6 +50,11 @@ std::string_view port_code_of_line(std::string_view line);
 int load_database(State& st, std::string_view base_name);
 int load_database(State& st);  // the game's own files
 
+// Reads the busted-port flags, the Class 0 sectors and the StarDock sector
+// (`macro_var` %16) from the scan report, when there is one. The flags are
+// set, never cleared: callers size and clear them first.
+void read_scan_report_marks(State& st, std::string_view base_name);
+
 // Ends the program because the sector file does not fit the configured
 // universe size: the link is released and the recordings closed as at the
 // orderly exit, the screen goes back to text, the three-line notice is

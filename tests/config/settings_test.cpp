@@ -155,13 +155,17 @@ TEST(ConfigurationMenu, ABaudRateTheMenuDoesNotOfferIsLeftAlone) {
 }
 
 TEST(ConfigurationMenu, BustedPortsOfThisRunSurviveLeavingTheMenu) {
-  Rig rig;
-  game(rig);
-  rig.st->busted.assign(1001, 0);
-  rig.st->busted[77] = 1;
-  rig.plat->push_text("9\r");
-  configuration_menu(*rig.st);
-  EXPECT_EQ(rig.st->busted[77], 1);
+  for (const char* keys : {"9\r", "6\r", "66666666\r"}) {
+    Rig rig;
+    game(rig);
+    rig.st->busted.assign(1001, 0);
+    rig.st->busted[77] = 1;
+    rig.st->busted[999] = 1;
+    rig.plat->push_text(keys);
+    configuration_menu(*rig.st);
+    EXPECT_EQ(rig.st->busted[77], 1) << keys;
+    EXPECT_EQ(rig.st->busted[999], 1) << keys;
+  }
 }
 
 }  // namespace
