@@ -180,6 +180,17 @@ void empty_line(TerminalState& t) {
   t.line_dropped = 0;
 }
 
+// Console text at the cursor, kept inside the terminal window the way
+// received characters are: past the last row it goes on at the start of
+// the last row, so it never runs over the panel or scrolls the screen.
+void print_in_window(State& st, std::string_view text) {
+  screen::Ega& e = st.ega;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    e.locate(std::min(e.cursor_row(), st.terminal_rows), e.cursor_column());
+    e.print_text(text.substr(i, 1), false);
+  }
+}
+
 // --- escape actions ---------------------------------------------------------
 
 // A count for A, B, C and D: below 1 counts as 1.
@@ -227,7 +238,7 @@ void run_escape(State& st, char letter) {
     case Escape::kIgnore: break;
     case Escape::kRendition: set_rendition(t, parameters); break;
     case Escape::kPrintCollected:
-      if (drawing(st)) e.print_text(collected, false);
+      if (drawing(st)) print_in_window(st, collected);
       break;
   }
 }
@@ -304,6 +315,8 @@ void line_feed(State& st) {
     // A few stars in the freed last row.
     status::scatter_stars(st, screen::kWidth, 8, 8 * (st.terminal_rows - 1), 5);
     e.locate(st.terminal_rows, 1);
+    t.remembered_row = st.terminal_rows;
+    t.remembered_column = 1;
   }
   empty_line(t);
 }

@@ -158,6 +158,11 @@ std::vector<AnsiCase> ansi_cases() {
       {"l ignored", 24, 4, 4, esc + "[=7l", 4, 4, {}, -1, ""},
       {"unknown letter prints the collected text", 24, 2, 3, esc + "[Z", 2, 4, {{2, 3, '[', 7, 0}}, -1, ""},
       {"unknown letter with parameters", 24, 2, 3, esc + "[1;2Mx", 2, 8, text_cells(2, 3, "[1;2x"), -1, "x"},
+      {"unknown letter text stays in the window", 24, 24, 78, esc + "[1234567Z", 24, 6, [] {
+         auto c = text_cells(24, 78, "[12");
+         for (const Cell& x : text_cells(24, 1, "34567")) c.push_back(x);
+         return c;
+       }(), -1, ""},
       {"ESC and a letter", 24, 2, 3, esc + "D", 2, 2, {}, -1, ""},
       {"61 collected characters still act", 24, 1, 1, esc + "[" + std::string(59, '0') + "1mX", 1, 2,
        {{1, 1, 'X', 15, 0}}, -1, "X", 15, 0},
