@@ -143,6 +143,7 @@ void set_rendition(TerminalState& t, std::string_view parameters) {
 
 // --- drawing --------------------------------------------------------------
 
+// While a capture runs the terminal draws nothing.
 bool drawing(const State& st) { return st.capture_mode == 0; }
 
 // The lowest pixel row that clearing the window fills.
@@ -181,8 +182,9 @@ void empty_line(TerminalState& t) {
 }
 
 // Console text at the cursor, kept inside the terminal window the way
-// received characters are: past the last row it goes on at the start of
-// the last row, so it never runs over the panel or scrolls the screen.
+// received characters are: a character that would land below the window is
+// drawn on its last row, so the text never runs over the panel or scrolls
+// the whole screen.
 void print_in_window(State& st, std::string_view text) {
   screen::Ega& e = st.ega;
   for (std::size_t i = 0; i < text.size(); ++i) {
