@@ -72,36 +72,40 @@ struct Terminal {
   std::unique_ptr<orv::State> st;
 };
 
-void feed_orvant(orv::State& st, const std::string& bytes, std::size_t piece) {
+// How the bytes are handed over: one call per character (the main loop's
+// way), or in pieces. A piece that holds a line feed followed by a
+// carriage return is a played-back recording piece and is cut there, so
+// pieces for the live stream end at each line feed.
+enum Calls { kPerCharacter = 0, kPieces = 1 };
+
+void feed_orvant(orv::State& st, const std::string& bytes, Calls calls) {
   const std::string_view all(bytes);
-  for (std::size_t i = 0; i < all.size(); i += piece) orv::terminal::process_received(st, all.substr(i, piece));
+  if (calls == kPerCharacter) {
+    for (std::size_t i = 0; i < all.size(); ++i) orv::terminal::process_received(st, all.substr(i, 1));
+    return;
+  }
+  for (std::size_t i = 0; i < all.size();) {
+    const std::string_view next = all.substr(i, kPiece);
+    const std::size_t line_feed = next.find('\n');
+    const std::size_t n = line_feed == std::string_view::npos ? next.size() : line_feed + 1;
+    orv::terminal::process_received(st, all.substr(i, n));
+    i += n;
+  }
 }
 
-// The stream in serial-read pieces.
 void BM_Orvant(benchmark::State& state) {
   Terminal t;
   const std::string& s = stream();
+  const auto calls = static_cast<Calls>(state.range(0));
   for (auto _ : state) {
-    feed_orvant(*t.st, s, kPiece);
+    feed_orvant(*t.st, s, calls);
     benchmark::DoNotOptimize(t.st->ega.page(0)[0]);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
+  state.SetLabel(calls == kPerCharacter ? "one call per character" : "pieces up to each line feed");
 }
-BENCHMARK(BM_Orvant)->Unit(benchmark::kMillisecond);
-
-// One call per character, the way the main loop hands them over.
-void BM_OrvantPerCharacter(benchmark::State& state) {
-  Terminal t;
-  const std::string& s = stream();
-  for (auto _ : state) {
-    feed_orvant(*t.st, s, 1);
-    benchmark::DoNotOptimize(t.st->ega.page(0)[0]);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
-}
-BENCHMARK(BM_OrvantPerCharacter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Orvant)->Arg(kPerCharacter)->Arg(kPieces)->Unit(benchmark::kMillisecond);
 
 #ifdef ORVANT_HAVE_VTERM
 struct Vterm {
@@ -113,7 +117,8 @@ struct Vterm {
   ~Vterm() { vterm_free(vt); }
   Vterm(const Vterm&) = delete;
   Vterm& operator=(const Vterm&) = delete;
-  void feed(const std::string& bytes, std::size_t piece) {
+  void feed(const std::string& bytes, Calls calls) {
+    const std::size_t piece = calls == kPerCharacter ? 1 : kPiece;
     for (std::size_t i = 0; i < bytes.size(); i += piece)
       vterm_input_write(vt, bytes.data() + i, std::min(piece, bytes.size() - i));
     vterm_screen_flush_damage(screen);
@@ -125,31 +130,36 @@ struct Vterm {
 void BM_Libvterm(benchmark::State& state) {
   Vterm v;
   const std::string& s = stream();
+  const auto calls = static_cast<Calls>(state.range(0));
   for (auto _ : state) {
-    v.feed(s, kPiece);
+    v.feed(s, calls);
     VTermScreenCell cell;
     vterm_screen_get_cell(v.screen, VTermPos{0, 0}, &cell);
     benchmark::DoNotOptimize(cell);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
+  state.SetLabel(calls == kPerCharacter ? "one call per character" : "256-byte pieces");
 }
-BENCHMARK(BM_Libvterm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libvterm)->Arg(kPerCharacter)->Arg(kPieces)->Unit(benchmark::kMillisecond);
 
-// Both on the same bytes in every iteration; "ratio" is our characters per
-// second over libvterm's (above 1: faster than libvterm).
+// Both on the same bytes in every iteration, handed over the same way:
+// one call per character, or in pieces (each in its own way: ours end at
+// line feeds, libvterm's are 256 bytes). "ratio" is our characters per
+// second over libvterm's; above 1 is faster than libvterm.
 void BM_SideBySide(benchmark::State& state) {
   Terminal t;
   Vterm v;
   const std::string& s = stream();
+  const auto calls = static_cast<Calls>(state.range(0));
   using Clock = std::chrono::steady_clock;
   Clock::duration ours{}, theirs{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    feed_orvant(*t.st, s, kPiece);
+    feed_orvant(*t.st, s, calls);
     benchmark::DoNotOptimize(t.st->ega.page(0)[0]);
     const auto t1 = Clock::now();
-    v.feed(s, kPiece);
+    v.feed(s, calls);
     const auto t2 = Clock::now();
     ours += t1 - t0;
     theirs += t2 - t1;
@@ -160,8 +170,9 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["orvant_cps"] = n / our_seconds;
   state.counters["libvterm_cps"] = n / their_seconds;
   state.counters["ratio"] = their_seconds / our_seconds;
+  state.SetLabel(calls == kPerCharacter ? "one call per character" : "pieces");
 }
-BENCHMARK(BM_SideBySide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SideBySide)->Arg(kPerCharacter)->Arg(kPieces)->Unit(benchmark::kMillisecond);
 #endif
 
 // A line of N characters without a line feed, away from the computer
@@ -175,7 +186,7 @@ void BM_EndlessLine(benchmark::State& state) {
     auto t = std::make_unique<Terminal>();
     t->st->game_location = static_cast<int>(state.range(1));
     state.ResumeTiming();
-    feed_orvant(*t->st, line, 4096);
+    feed_orvant(*t->st, line, kPieces);
     benchmark::DoNotOptimize(t->st->term.line_buffer.size());
     state.PauseTiming();
     t.reset();

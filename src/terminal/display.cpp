@@ -198,7 +198,7 @@ void print_in_window(State& st, std::string_view text) {
 // A count for A, B, C and D: below 1 counts as 1.
 int move_count(std::string_view parameters) { return std::max<int>(screen::parse_int(parameters), 1); }
 
-void run_escape(State& st, char letter) {
+[[gnu::noinline]] void run_escape(State& st, char letter) {
   TerminalState& t = st.term;
   screen::Ega& e = st.ega;
   const std::string_view collected = t.collected;
@@ -266,15 +266,8 @@ void collect(State& st, char ch) {
 // At the game's computer prompt the game prints lines longer than the
 // screen; once the line passes 80 characters its start is taken as a line
 // of its own and the window scrolls (twice the first time) to make room.
-void long_line_rule(State& st) {
+[[gnu::noinline]] void cut_long_line(State& st) {
   TerminalState& t = st.term;
-  if (st.game_location != kComputerPrompt) {
-    t.extra_scroll_done = false;
-    return;
-  }
-  // During a capture the line goes whole to the capture, and nothing is
-  // drawn.
-  if (t.line_buffer.size() <= 80 || !drawing(st)) return;
   screen::Ega& e = st.ega;
   const int row = e.cursor_row(), column = e.cursor_column();
   write_starlog_line(st, t.line_buffer);
@@ -289,7 +282,18 @@ void long_line_rule(State& st) {
   e.locate(row - 1, column);
 }
 
-void line_feed(State& st) {
+void long_line_rule(State& st) {
+  TerminalState& t = st.term;
+  if (st.game_location != kComputerPrompt) {
+    t.extra_scroll_done = false;
+  } else if (t.line_buffer.size() > 80 && drawing(st)) {
+    // (During a capture the line goes whole to the capture, and nothing is
+    // drawn.)
+    cut_long_line(st);
+  }
+}
+
+[[gnu::noinline]] void line_feed(State& st) {
   TerminalState& t = st.term;
   screen::Ega& e = st.ega;
   if (st.capture_mode == 0) {
