@@ -48,9 +48,10 @@ struct Cursor {
 }  // namespace
 
 int MusicPlayer::note_frequency(int index) {
-  // Index 0 is C of octave 0. The default octave 4 holds the A of 440 Hz
-  // (index 57), so the attention tune "l16 b g" sounds 494 Hz then 392 Hz.
-  return static_cast<int>(std::lround(440.0 * std::pow(2.0, (index - 57) / 12.0)));
+  // Index 0 is C of octave 0. Octave 3 starts at middle C, so its A is the
+  // 440 Hz of index 45, and the attention tune "l16 b g" in the default
+  // octave 4 sounds about 988 Hz, then 784 Hz.
+  return static_cast<int>(std::lround(440.0 * std::pow(2.0, (index - 45) / 12.0)));
 }
 
 std::vector<Note> MusicPlayer::render(std::string_view tune, bool& background) {

@@ -103,10 +103,14 @@ class Platform {
   // --- display ----------------------------------------------------------
   // Presents the visible page now (the window) or does nothing (headless).
   virtual void present() = 0;
+  // Presents at once, past the display-rate limit (benchmarks measure it).
+  virtual void present_now() { present(); }
   // Writes the visible page as a 640 x 350 PNG with the 16-colour palette.
   bool write_snapshot(const std::string& path, std::string& error);
   // False when no display could be opened.
   virtual bool display_ok() const = 0;
+  // The program's name for the same question: can the screen be shown?
+  bool ega_present() const { return display_ok(); }
   // Text-mode output: the messages printed before the program ends.
   virtual void print_text_mode(std::string_view text);
   // Clears the text screen (standard output, when it is a terminal).

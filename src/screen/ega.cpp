@@ -1,6 +1,7 @@
 #include "screen/ega.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -82,6 +83,23 @@ void Ega::set_text_grid(int rows) {
 
 const std::uint8_t* Ega::glyph(std::uint8_t code) const { return font_ + code * cell_height_; }
 
+namespace {
+// kSpread[bits] has byte b (in memory order) 0xFF where bit 7 - b of `bits`
+// is set: a glyph row turned into a mask of eight pixel bytes.
+constexpr std::array<std::uint64_t, 256> make_spread() {
+  std::array<std::uint64_t, 256> t{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::uint64_t m = 0;
+    for (unsigned b = 0; b < 8; ++b)
+      if (bits & (0x80u >> b)) m |= std::uint64_t{0xFF} << (8 * b);
+    t[bits] = m;
+  }
+  return t;
+}
+constexpr std::array<std::uint64_t, 256> kSpread = make_spread();
+static_assert(std::endian::native == std::endian::little, "kSpread is laid out for little-endian stores");
+}  // namespace
+
 int Ega::draw_text(int mode, std::string_view text, int x, int y, int foreground, int background,
                    int advance) {
   const auto fg = static_cast<std::uint8_t>(foreground & 15);
@@ -91,10 +109,15 @@ int Ega::draw_text(int mode, std::string_view text, int x, int y, int foreground
     const std::uint8_t* g = glyph(static_cast<std::uint8_t>(ch));
     if (mode == kReplace && x >= 0 && x + 8 <= kWidth && y >= 0 && y + cell_height_ <= kHeight) {
       // The common case: the whole cell is on the screen.
+      // Each glyph row becomes eight pixel bytes at once: the row's bits
+      // spread to a byte mask select foreground or background.
+      const std::uint64_t fg8 = 0x0101010101010101ull * fg;
+      const std::uint64_t bg8 = 0x0101010101010101ull * bg;
       std::uint8_t* row = p + y * kWidth + x;
       for (int r = 0; r < cell_height_; ++r, row += kWidth) {
-        const unsigned bits = g[r];
-        for (int b = 0; b < 8; ++b) row[b] = (bits & (0x80u >> b)) ? fg : bg;
+        const std::uint64_t mask = kSpread[g[r]];
+        const std::uint64_t pixels = (fg8 & mask) | (bg8 & ~mask);
+        std::memcpy(row, &pixels, 8);
       }
     } else {
       for (int r = 0; r < cell_height_; ++r) {

@@ -1,6 +1,8 @@
 // Text files, directory listings and dates.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,23 +12,36 @@
 
 namespace orv::screen {
 
-// The buffered reader of all text files. Lines end with a carriage return
-// and the character after it; a lone line feed also ends a line. A final
+// The buffered reader of all text files. It reads ahead 4096 bytes at a
+// time and cuts lines out of that buffer. A line ends with a carriage
+// return, a carriage return and line feed, or a lone line feed. A final
 // character 26 is dropped. The caller owns `end_flag` (1 once the last line
-// has been returned) and `state` (-1 while the file is open, else 0).
-// A missing file reads as one empty line with the end flag set. A line of
-// any length is returned whole.
+// has been returned) and `state` (-1 while the file is open, else 0); a
+// state other than -1 opens `file_name` afresh. A file that ends with a
+// line break gives an empty last line, an empty or missing file one empty
+// line with the end flag set. A line of any length is returned whole.
 class TextReader {
  public:
-  explicit TextReader(const platform::Dos& dos) : dos_(dos) {}
+  static constexpr std::size_t kBlockSize = 4096;
+
+  // `block_size` is the read-ahead; only tests pick another one.
+  explicit TextReader(const platform::Dos& dos, std::size_t block_size = kBlockSize)
+      : dos_(dos), block_size_(block_size == 0 ? 1 : block_size) {}
   std::string read_text_line(std::string_view file_name, int& end_flag, int& state);
 
  private:
+  void open(std::string_view file_name);
+  void refill();
+  void close();
+
   const platform::Dos& dos_;
+  std::size_t block_size_;
   std::unique_ptr<platform::InFile> file_;
+  bool open_ = false;        // a file is being read
   std::string buffer_;
-  std::size_t pos_ = 0;
-  std::int64_t unread_ = 0;
+  std::size_t pos_ = 0;      // start of the next line in buffer_
+  std::size_t scan_ = 0;     // bytes from here on not yet searched for a line end
+  std::int64_t unread_ = 0;  // bytes of the file not yet in the buffer
 };
 
 bool file_exists(const platform::Dos& dos, std::string_view name);

@@ -1,33 +1,122 @@
 #include "screen/toolkit.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
 namespace orv::screen {
+
+namespace {
+
+// The on-screen buttons are 52 x 25; the face is the 48 x 22 block inside.
+constexpr int kButtonWidth = 52;
+constexpr int kButtonHeight = 25;
+
+// Rows and columns of the name-list viewer.
+constexpr int kListFirstRow = 3;
+constexpr int kListRows = 22;
+constexpr int kListLastRow = kListFirstRow + kListRows - 1;
+
+// The extended keys the fields and the viewer understand.
+bool is_extended(const Key& k, int scan_code) {
+  return k.size() == 2 && k[0] == '\0' && static_cast<unsigned char>(k[1]) == scan_code;
+}
+
+// Writes text into the cells from (row, column) on in the given console
+// text colour (128 + c exclusive-ors colour c into the glyph), one cell at
+// a time on the active page. Cells past column 80 are not drawn: a field
+// never wraps onto the next row or scrolls the screen.
+void write_cells(Ega& ega, int row, int column, std::string_view text, int colour) {
+  const int y = ega.cell_height() * (row - 1);
+  for (char ch : text) {
+    if (column > 80) break;
+    const int x = 8 * (column - 1);
+    if (colour >= 128) ega.draw_text(kXor, std::string_view(&ch, 1), x, y, colour & 15, 0, 8);
+    else ega.draw_text(kReplace, std::string_view(&ch, 1), x, y, colour & 15, 0, 8);
+    ++column;
+  }
+}
+
+int length_of(std::string_view text) { return static_cast<int>(text.size()); }
+
+void draw_list_entry(Ui& ui, int index, int row) {
+  ui.ega.draw_text(kReplace, ui.names.get(index), 17, 8 * (row - 1), 8, 7, 8);
+}
+
+}  // namespace
+
+void draw_panel(Ui& ui, int x, int y, int width, int height, int border, int shadow, int fill,
+                int outline) {
+  Ega& e = ui.ega;
+  e.fill_rect(x, y, x + width, y + height, fill);
+  e.rect(x, y, x + width, y + height, border);
+  e.line(x, y + height, x + width, y + height, shadow);
+  e.line(x + width, y + height, x + width, y, shadow);
+  if (outline == 1) e.rect(x - 1, y - 1, x + width + 1, y + height + 1, 8);
+}
+
+void draw_raised_box(Ui& ui, int x, int y, int width, int height, int highlight, int shadow,
+                     int face) {
+  Ega& e = ui.ega;
+  e.fill_rect(x, y, x + width, y + height, highlight);
+  e.fill_rect(x + 3, y + 3, x + width, y + height, face);
+  for (int i = 0; i < 3; ++i) e.line(x + i, y + height - i, x + width, y + height - i, shadow);
+  for (int i = 0; i < 3; ++i) e.line(x + width - i, y + i, x + width - i, y + height, shadow);
+}
+
+ButtonCorner button_corner(int number) {
+  if (number >= 1 && number <= 10) return {55 * number - 51, 302};
+  switch (number) {
+    case 11: return {4, 241};
+    case 12: return {59, 241};
+    case 13: return {4, 268};
+    case 14: return {59, 268};
+    default: return {0, 0};
+  }
+}
+
+void press_button(Ui& ui, int number, int border, int shadow) {
+  const ButtonCorner c = button_corner(number);
+  const ScreenBlock face = ui.ega.save_block(c.x + 3, c.y + 2, c.x + 50, c.y + 23);
+  draw_panel(ui, c.x, c.y, kButtonWidth, kButtonHeight, border, shadow, 7, 1);
+  // Pressed (dark top and left) moves the face one pixel down, released
+  // one pixel up again.
+  ui.ega.put_block(c.x + 3, border == 8 ? c.y + 3 : c.y + 1, face, PutMode::kCopy);
+}
 
 void clear_message_line(Ui& ui) { ui.ega.fill_rect(4, 336, 634, 344, kMessageColour); }
 
+void draw_message(Ui& ui, std::string_view text) {
+  clear_message_line(ui);
+  ui.ega.draw_text(kReplace, text, (640 - 8 * length_of(text)) / 2, 337, kMessageTextColour,
+                   kMessageColour, 8);
+}
+
 void show_message(Ui& ui, std::string_view text, bool beep) {
   if (ui.sound_on() || beep) ui.plat.play("l16 b g");
-  clear_message_line(ui);
-  const int len = static_cast<int>(text.size());
-  ui.ega.draw_text(kReplace, text, (640 - 8 * len) / 2, 337, kMessageTextColour, kMessageColour, 8);
+  draw_message(ui, text);
   ui.plat.pause_ms(2000, true);
   clear_message_line(ui);
 }
 
 std::string input_field(Ui& ui, int max_length, int row, int column, int colour, int clear_x) {
-  std::string text;
   ui.ega.locate(row, column);
   ui.ega.set_text_colour(colour);
+  std::string text;
   for (;;) {
     const Key k = ui.wait_key();
+    bool deleted = false;
     if (k.size() != 1) {
       ui.plat.beep();
       continue;
     }
-    const unsigned char c = static_cast<unsigned char>(k[0]);
+    const auto c = static_cast<unsigned char>(k[0]);
     if (c == 13) return text;
     if (c == 8 && !text.empty()) {
       text.pop_back();
-    } else if (c >= 32 && c <= 126 && static_cast<int>(text.size()) < max_length) {
+      deleted = true;
+    } else if (c >= 32 && c <= 126 && length_of(text) < max_length) {
       text.push_back(static_cast<char>(c));
     } else {
       ui.plat.beep();
@@ -36,11 +125,246 @@ std::string input_field(Ui& ui, int max_length, int row, int column, int colour,
     if (clear_x == 456) ui.ega.fill_rect(456, 302, 480, 312, 3);
     else ui.ega.fill_rect(clear_x, 335, 634, 345, kMessageColour);
     ui.ega.locate(row, column);
-    ui.ega.print_text(text, false);
+    write_cells(ui.ega, row, column, deleted ? text + ' ' : text, colour);
+    ui.ega.locate(row, column + length_of(text));
   }
 }
 
-void refresh_panel_fields(Ui&, std::string_view, int, std::string_view, int, std::string_view,
-                          std::string_view) {}
+void xor_text(Ui& ui, std::string_view text, int foreground, int background) {
+  if (text.empty()) return;
+  Ega& e = ui.ega;
+  const int row = e.cursor_row(), column = e.cursor_column();
+  // The character writer draws on page 0 whichever page is active.
+  const int active = e.active_page();
+  e.set_active_page(0);
+  write_cells(e, row, column, text, 128 + ((foreground ^ background) & 15));
+  e.set_active_page(active);
+  e.locate(row, column + length_of(text) - 1);
+}
+
+void print_centered(Ui& ui, std::string_view text, int colour, int row) {
+  ui.ega.set_text_colour(colour);
+  ui.ega.locate(row, 40 - length_of(text) / 2);
+  ui.ega.print_text(text, true);
+}
+
+namespace {
+
+// Draws (or, drawn again, removes) the block cursor of `edit_line`.
+void toggle_edit_cursor(Ui& ui, int row, int column) {
+  ui.ega.locate(row, column);
+  xor_text(ui, "\xDB", 2, 1);
+}
+
+}  // namespace
+
+void edit_line(Ui& ui, int row, int& cursor_column, std::string& text, int left_column,
+               int right_column) {
+  int& cur = cursor_column;
+  auto length = [&] { return length_of(text); };
+  auto clear_field = [&] { ui.ega.fill_rect(35, 8 * row - 8, 8 * right_column, 8 * row - 1, 1); };
+  auto redraw_text = [&] {
+    ui.ega.locate(row, left_column);
+    xor_text(ui, text, 14, 1);
+  };
+  for (;;) {
+    const Key k = ui.wait_key();
+    if (k.size() == 1) {
+      const auto c = static_cast<unsigned char>(k[0]);
+      if (c == 13) {
+        toggle_edit_cursor(ui, row, cur);
+        return;
+      }
+      if (c == 8) {
+        if (cur <= left_column) {
+          ui.plat.beep();
+          continue;
+        }
+        clear_field();
+        // The character just left of the cursor (index cursor - 6 from 1).
+        const int at = cur - 7;
+        if (at >= 0 && at < length()) text.erase(static_cast<std::size_t>(at), 1);
+        --cur;
+        redraw_text();
+        toggle_edit_cursor(ui, row, cur);
+      } else if (c >= 32 && c <= 125) {
+        if (length() + 6 > right_column) {
+          ui.plat.beep();
+          continue;
+        }
+        clear_field();
+        const int at = std::clamp(cur - 6, 0, length());
+        text.insert(text.begin() + at, static_cast<char>(c));
+        redraw_text();
+        if (++cur > right_column) {
+          cur = right_column;
+          ui.plat.beep();
+        }
+        toggle_edit_cursor(ui, row, cur);
+      }
+      continue;
+    }
+    if (is_extended(k, platform::scan::kRight)) {
+      if (cur < length() + 6) {
+        toggle_edit_cursor(ui, row, cur);
+        if (++cur > right_column) {
+          cur = right_column;
+          ui.plat.beep();
+        }
+        toggle_edit_cursor(ui, row, cur);
+      }
+    } else if (is_extended(k, platform::scan::kLeft)) {
+      toggle_edit_cursor(ui, row, cur);
+      if (--cur < left_column) {
+        cur = left_column;
+        ui.plat.beep();
+      }
+      toggle_edit_cursor(ui, row, cur);
+    } else if (is_extended(k, platform::scan::kHome)) {
+      toggle_edit_cursor(ui, row, cur);
+      cur = 6;
+      toggle_edit_cursor(ui, row, cur);
+    } else if (is_extended(k, platform::scan::kEnd)) {
+      toggle_edit_cursor(ui, row, cur);
+      cur = length() + 6;
+      toggle_edit_cursor(ui, row, cur);
+    } else if (is_extended(k, platform::scan::kDel)) {
+      if (cur < length() + 6) {
+        clear_field();
+        // The character under the cursor (index cursor - 5 from 1).
+        const int at = cur - 6;
+        if (at >= 0) text.erase(static_cast<std::size_t>(at), 1);
+        redraw_text();
+        toggle_edit_cursor(ui, row, cur);
+      }
+    }
+  }
+}
+
+int choose_row(Ui& ui, int count) {
+  ui.ega.set_text_colour(131);
+  auto number_rows = [&] {
+    for (int i = 1; i <= count; ++i) {
+      ui.ega.locate(i + 2, 2);
+      ui.ega.print_text(" " + std::to_string(i), true);
+    }
+  };
+  number_rows();
+  int chosen = 0;
+  for (;;) {
+    const Key k = ui.wait_key();
+    const int value = k.size() == 1 && k[0] >= '0' && k[0] <= '9' ? k[0] - '0' : 0;
+    if (value >= 1 && value <= count) {
+      chosen = value;
+      break;
+    }
+  }
+  // Drawn again, the exclusive-or numbers vanish.
+  ui.ega.set_text_colour(131);
+  number_rows();
+  return chosen + 2;
+}
+
+void draw_list_page(Ui& ui, int top) {
+  for (int k = 0; k < kListRows; ++k) draw_list_entry(ui, top + k, kListFirstRow + k);
+}
+
+Key browse_list(Ui& ui, int& top, int& bottom, int& last, bool sound) {
+  if (bottom < kListRows) bottom = last = kListRows;
+  auto refuse = [&] {
+    if (sound) ui.plat.beep();
+  };
+  auto new_page = [&] {
+    ui.ega.fill_rect(10, 7, 632, 193, 7);
+    draw_list_page(ui, top);
+  };
+  for (;;) {
+    const Key k = ui.wait_key();
+    if (k.size() == 1) return k;
+    if (is_extended(k, platform::scan::kUp)) {
+      if (top <= 1) {
+        refuse();
+        continue;
+      }
+      --top;
+      --bottom;
+      ui.ega.scroll_text_rows(kListFirstRow, 3, kListLastRow, 79, -1, true);
+      draw_list_entry(ui, top, kListFirstRow);
+    } else if (is_extended(k, platform::scan::kDown)) {
+      if (bottom >= last) {
+        refuse();
+        continue;
+      }
+      ++top;
+      ++bottom;
+      ui.ega.scroll_text_rows(kListFirstRow, 3, kListLastRow, 79, 1, true);
+      draw_list_entry(ui, bottom, kListLastRow);
+    } else if (is_extended(k, platform::scan::kPgDn)) {
+      if (bottom >= last) {
+        refuse();
+        continue;
+      }
+      top = bottom;
+      bottom = top + kListRows - 1;
+      if (bottom > last) {
+        bottom = last;
+        top = last - (kListRows - 1);
+      }
+      new_page();
+    } else if (is_extended(k, platform::scan::kPgUp)) {
+      if (top <= 1) {
+        refuse();
+        continue;
+      }
+      top -= kListRows;
+      bottom = top + kListRows - 1;
+      if (top <= 0) {
+        top = 1;
+        bottom = kListRows;
+      }
+      new_page();
+    } else {
+      return k;
+    }
+  }
+}
+
+void refresh_panel_fields(Ui& ui, std::string_view game_name, int explored_percent,
+                          std::string_view capture_state, int recording_mode,
+                          std::string_view stardock, std::string_view last_move) {
+  if (!ui.panel_shown || !ui.panel_shown()) return;
+  Ega& e = ui.ega;
+  e.fill_rect(128, 242, 218, 251, 3);
+  e.draw_text(kReplace, game_name, (92 - 8 * length_of(game_name)) / 2 + 126, 244, 1, 3, 8);
+  e.fill_rect(231, 243, 271, 251, 3);
+  e.draw_text(kReplace, stardock, 237, 244, 14, 3, 8);
+  e.draw_text(kReplace, last_move, 183, 272, 14, 3, 8);
+  e.fill_rect(127, 270, 167, 280, 3);
+  if (explored_percent > 0) {
+    char percent[16];
+    std::snprintf(percent, sizeof percent, "%4d%%", explored_percent);
+    e.set_text_colour(141);
+    e.locate(35, 16);
+    e.print_text(percent, false);
+  }
+  if (capture_state == "ON") press_button(ui, 3, 8, 15);
+  if (recording_mode != 0) press_button(ui, 14, 8, 15);
+}
+
+std::string ask_yes_no(Ui& ui, std::string_view text, int x) {
+  ui.ega.draw_text(kReplace, text, x, 337, kMessageTextColour, kMessageColour, 8);
+  std::string answer;
+  for (;;) {
+    const Key k = ui.wait_key();
+    if (k.size() != 1) continue;
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+    if (c == 'Y' || c == 'N') {
+      answer.assign(1, c);
+      break;
+    }
+  }
+  clear_message_line(ui);
+  return answer;
+}
 
 }  // namespace orv::screen

@@ -43,6 +43,9 @@ ButtonCorner button_corner(int number);
 void show_message(Ui& ui, std::string_view text, bool beep = false);
 // Clears the message line to its resting colour.
 void clear_message_line(Ui& ui);
+// Clears the message line and draws `text` centred on it, as show_message
+// shows it during its wait.
+void draw_message(Ui& ui, std::string_view text);
 
 // Reads a line of at most `max_length` printable characters at the text
 // cursor position (row, column) in text colour `colour`; `clear_x` chooses
@@ -67,7 +70,9 @@ int choose_row(Ui& ui, int count);
 // Scrolls through the name list on rows 3-24; `top`, `bottom` and `last`
 // are in-out. Returns the key that ended browsing.
 Key browse_list(Ui& ui, int& top, int& bottom, int& last, bool sound);
-// Draws entries top..top+21 of the name list on rows 3-24.
+// Draws entries top..top+21 of the name list on rows 3-24 (colour 8 on 7,
+// each row's full 76 characters from x = 17); clearing around them is the
+// caller's.
 void draw_list_page(Ui& ui, int top);
 
 // Repaints the panel's changing fields (does nothing when the panel is not

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "screen/pen_path.h"
 #include "screen/ui.h"
 
 namespace orv::screen {
@@ -14,5 +15,15 @@ namespace orv::screen {
 void draw_vector_text(Ui& ui, int x, int y, std::string_view text, int colour);
 // The same in the small stroke font.
 void draw_small_vector_text(Ui& ui, int x, int y, std::string_view text, int colour);
+
+enum class StrokeFont { kLarge, kSmall };
+
+// The pen path of `ch`, or empty when the font lacks the character.
+std::string_view glyph_path(StrokeFont font, char ch);
+// Every character the font has, in table order.
+std::string_view font_characters(StrokeFont font);
+// Draws `text` from `pen` (position and colour) and returns the pen as the
+// last character left it.
+Pen draw_stroke_text(Ui& ui, StrokeFont font, Pen pen, std::string_view text);
 
 }  // namespace orv::screen

@@ -13,9 +13,10 @@
 namespace orv::test {
 
 RunResult run_script(const ScratchDir& dir, const std::string& script,
-                     const std::vector<std::string>& args, int timeout_s) {
+                     const std::vector<std::string>& args, int timeout_s,
+                     const std::string& program) {
   dir.write("script.txt", script);
-  std::vector<std::string> argv_s = {ORVANT_BIN, "--headless", "--script", dir.path() + "/script.txt"};
+  std::vector<std::string> argv_s = {program, "--headless", "--script", dir.path() + "/script.txt"};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   int out_pipe[2];
   int err_pipe[2];
@@ -92,6 +93,10 @@ void install_icon_file(const ScratchDir& dir) {
   }
   bytes.append(data - 4, '\0');
   dir.write("ORVANT.GFX", bytes);
+}
+
+void install_offline_settings(const ScratchDir& dir, const std::string& game) {
+  dir.write(game + ".cfg", " 1 1 LPT1\r\n 0 0 Class 0 Class 9\r\n 3 2400 1000\r\n\r\n");
 }
 
 }  // namespace orv::test

@@ -19,11 +19,18 @@ struct RunResult {
 //   orvant --headless --script FILE <args...>
 // in `dir`. Returns once the program has ended (it is killed after
 // `timeout_s` seconds, giving exit status -1).
+// `program` is the built program unless a test runs a copy of it (for
+// example one without the icon file beside it).
 RunResult run_script(const ScratchDir& dir, const std::string& script,
-                     const std::vector<std::string>& args, int timeout_s = 60);
+                     const std::vector<std::string>& args, int timeout_s = 60,
+                     const std::string& program = ORVANT_BIN);
 
 // Puts an icon file into `dir`: the one the build made, or a small valid
 // one when the build has none.
 void install_icon_file(const ScratchDir& dir);
+
+// Writes a settings file for `game` (upper case) with no comm port, so
+// that start-up neither opens the configuration menu nor a device.
+void install_offline_settings(const ScratchDir& dir, const std::string& game);
 
 }  // namespace orv::test

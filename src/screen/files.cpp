@@ -1,0 +1,212 @@
+#include "screen/files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace orv::screen {
+
+// --- text reader -------------------------------------------------------------
+
+void TextReader::open(std::string_view file_name) {
+  close();
+  file_ = dos_.open_read(file_name);
+  unread_ = file_ ? file_->size() : 0;
+  open_ = true;
+}
+
+void TextReader::close() {
+  file_.reset();
+  open_ = false;
+  buffer_.clear();
+  pos_ = scan_ = 0;
+  unread_ = 0;
+}
+
+// Drops the lines already returned and appends up to one block of the file.
+void TextReader::refill() {
+  buffer_.erase(0, pos_);
+  scan_ -= pos_;
+  pos_ = 0;
+  const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(unread_, static_cast<std::int64_t>(block_size_)));
+  const std::size_t old = buffer_.size();
+  buffer_.resize(old + want);
+  const std::size_t got = file_ ? file_->read(buffer_.data() + old, want) : 0;
+  buffer_.resize(old + got);
+  // A file that turns out shorter than its size said simply ends here.
+  unread_ = got == 0 ? 0 : unread_ - static_cast<std::int64_t>(got);
+}
+
+std::string TextReader::read_text_line(std::string_view file_name, int& end_flag, int& state) {
+  if (state != -1 || !open_) {
+    open(file_name);
+    state = -1;
+    end_flag = 0;
+  }
+  for (;;) {
+    const char* data = buffer_.data();
+    const std::size_t size = buffer_.size();
+    // The line ends at the first carriage return or line feed.
+    std::size_t end = size;
+    if (scan_ < size) {
+      const void* lf = std::memchr(data + scan_, '\n', size - scan_);
+      const std::size_t limit = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+      const void* cr = std::memchr(data + scan_, '\r', limit - scan_);
+      end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : limit;
+    }
+    if (end < size) {
+      // A carriage return is the line end together with a line feed after
+      // it; when it is the last byte read so far, look at the next one first.
+      if (data[end] == '\r' && end + 1 == size && unread_ > 0) {
+        scan_ = end;
+        refill();
+        continue;
+      }
+      std::string line(data + pos_, end - pos_);
+      std::size_t next = end + 1;
+      if (data[end] == '\r' && next < size && data[next] == '\n') ++next;
+      pos_ = scan_ = next;
+      return line;
+    }
+    if (unread_ > 0) {
+      scan_ = size;
+      refill();
+      continue;
+    }
+    std::string line(data + pos_, size - pos_);
+    if (!line.empty() && line.back() == '\x1a') line.pop_back();
+    close();
+    end_flag = 1;
+    state = 0;
+    return line;
+  }
+}
+
+// --- files and directories ---------------------------------------------------
+
+bool file_exists(const platform::Dos& dos, std::string_view name) { return dos.exists(name); }
+
+std::string find_file(platform::Dos& dos, std::string_view pattern) { return dos.find_file(pattern); }
+
+// The game directory as a DOS user expects to see it: drive C, then the
+// real path with backslashes ("/home/pat/tw" shows as "C:\home\pat\tw",
+// the root as "C:\").
+std::string current_directory(const platform::Dos& dos) {
+  std::filesystem::path dir(dos.current_directory());
+  std::error_code ec;
+  if (dir.is_relative()) {
+    const std::filesystem::path abs = std::filesystem::absolute(dir, ec);
+    if (!ec) dir = abs;
+  }
+  std::string out = "C:\\";
+  bool first = true;
+  for (const auto& part : dir.lexically_normal().relative_path()) {
+    const std::string s = part.string();
+    if (s.empty()) continue;  // a trailing separator
+    if (!first) out += '\\';
+    out += s;
+    first = false;
+  }
+  return out;
+}
+
+// --- name list ----------------------------------------------------------------
+
+namespace {
+
+unsigned char upper(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+bool upper_less(const std::string& a, const std::string& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = upper(a[i]), y = upper(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+}  // namespace
+
+void sort_names(NameList& names, int first, int last) {
+  first = std::max(first, 0);
+  last = std::min(last, names.last());
+  if (first >= last) return;
+  auto& e = names.entries();
+  std::sort(e.begin() + first, e.begin() + last + 1, upper_less);
+}
+
+void list_files(Ui& ui) {
+  constexpr int kMaxNames = 88;
+  constexpr int kPerColumn = 19;
+  constexpr int kTopRow = 3;
+  ui.names.reset(kMaxNames);
+  ui.ega.set_text_colour(143);
+
+  platform::Dos& dos = ui.plat.dos();
+  int n = 0;
+  for (std::string name = find_file(dos, "*.*"); !name.empty() && n < kMaxNames; name = find_file(dos, ""))
+    ui.names.set(++n, name);
+  sort_names(ui.names, 1, n);
+
+  int column = 6;
+  if (n <= 18) column = 34;
+  else if (n <= 37) column = 24;
+  else if (n <= 56) column = 16;
+  int index = 1;
+  for (; column < 62; column += 18) {
+    for (int row = kTopRow; row < kTopRow + kPerColumn; ++row, ++index) {
+      ui.ega.locate(row, column);
+      ui.ega.print_text(std::string_view(ui.names.get(index)).substr(0, 12), false);
+    }
+  }
+}
+
+bool printer_ready(platform::Platform& plat) { return plat.printer_ready(); }
+
+// --- dates ----------------------------------------------------------------------
+// Every step is a separate single-precision value, so that each one is
+// rounded to float exactly as the stored day numbers were computed.
+
+long date_to_day_number(std::string_view date) {
+  auto field = [&](std::size_t at, std::size_t len) {
+    return at < date.size() ? static_cast<float>(parse_int(date.substr(at, len))) : 0.0f;
+  };
+  const float m = field(0, 2), d = field(3, 2), y = field(6, 4);
+  const float month_part = (m - 2.85f) / 12.0f;
+  const float t = y + month_part;
+  const float whole_years = std::floor(t);
+  const float days_in_years = std::floor(367.0f * t);
+  const float quarter = 0.75f * whole_years;
+  const float x = days_in_years - whole_years - quarter + d;
+  const float n = std::floor(std::floor(x) - 1.5f) + 1721115.0f;
+  return static_cast<long>(n);
+}
+
+std::string day_number_to_date(long n) {
+  // Far outside any date; keeps the arithmetic below defined.
+  n = std::clamp(n, -1000000000L, 1000000000L);
+  const float a = static_cast<float>(n - 1721117);
+  const float b = std::floor((a - 0.2f) / 365.25f);
+  const float year_days = std::floor(365.25f * b);
+  const float c = a - year_days;
+  const float e = std::floor((c - 0.5f) / 30.6f);
+  const float month_days = 30.6f * e;
+  const float day = std::floor(c - month_days + 0.5f);
+  const bool next_year = e > 9.0f;
+  const long month = static_cast<long>(next_year ? e - 9.0f : e + 3.0f);
+  const long year = static_cast<long>(next_year ? b + 1.0f : b);
+  char out[48];
+  std::snprintf(out, sizeof out, "%02ld-%02ld-%04ld", month, static_cast<long>(day), year);
+  return out;
+}
+
+std::string date_minus_days(std::string_view date, long days) {
+  return day_number_to_date(date_to_day_number(date) - days);
+}
+
+}  // namespace orv::screen
