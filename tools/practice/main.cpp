@@ -12,7 +12,7 @@ namespace {
 void usage() {
   std::fprintf(stderr,
                "usage: orvant-practice --port N [--seed S] [--sectors N] [--transcript FILE]\n"
-               "         [--transwarp] [--no-scanner] [--max-connections N]\n"
+               "         [--transwarp] [--no-scanner] [--no-colour] [--max-connections N]\n"
                "         [--drop-after BYTES] [--slow-send MS] [--burst BYTES]\n"
                "         [--bad-telnet] [--bad-escapes]\n"
                "  --port 0 picks a free port; the port is printed as \"port N\".\n"
@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
       o.bad_telnet = true;
     } else if (a == "--bad-escapes") {
       o.session.broken_escapes = true;
+    } else if (a == "--no-colour") {
+      o.session.colour = false;
     } else if (a == "--transwarp") {
       o.session.transwarp = true;
     } else if (a == "--no-scanner") {

@@ -65,7 +65,9 @@ bool Session::run() {
 
 // ---------------------------------------------------------------- input/output
 
-void Session::out(std::string_view markup) { io_.put(paint(markup)); }
+void Session::out(std::string_view markup) {
+  io_.put(options_.colour ? paint(markup) : strip_ansi(paint(markup)));
+}
 
 int Session::key() { return io_.get(); }
 

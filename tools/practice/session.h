@@ -33,6 +33,7 @@ struct SessionOptions {
   bool scanner = true;        // the ship has a planet scanner
   std::size_t burst = 0;      // bytes of filler text sent at once after the banner
   bool broken_escapes = false;  // the banner carries malformed ANSI sequences
+  bool colour = true;         // false: plain text, as for a player who turned ANSI off
 };
 
 class Session {

@@ -646,6 +646,16 @@ TEST(Session, BurstsAndBrokenEscapesStillEndAtThePrompt) {
   EXPECT_NE(p.client.raw().find(std::string("\x1b[") + std::string(70, '1')), std::string::npos);
 }
 
+TEST(Session, PlainTextWhenColoursAreOff) {
+  SessionOptions o;
+  o.colour = false;
+  Play p(1, o);
+  p.add("{send d}{p) :}{send c}{p)?}{send v}{p)?}{send q}{p) :}{send i}{p) :}");
+  p.run();
+  EXPECT_EQ(p.client.raw().find('\x1b'), std::string::npos);
+  EXPECT_EQ(p.client.line(), "Command [TL=00:00:00]:[1] (?=Help) : ");
+}
+
 TEST(Session, TransWarpAndNoScannerChangeTheQuestions) {
   SessionOptions o;
   o.transwarp = true;
