@@ -173,9 +173,7 @@ void Session::command_loop() {
     const int k = key();
     tick(6);
     if (k >= '1' && k <= '9') {
-      io_.put(std::string(1, static_cast<char>(k)));
-      const std::string text = read_line(5, std::string(1, static_cast<char>(k)));
-      move_to(std::atoi(text.c_str()));
+      move_to(read_sector(k));
       continue;
     }
     switch (std::toupper(k)) {
@@ -236,6 +234,28 @@ void Session::command_loop() {
         break;
     }
   }
+}
+
+// A sector number typed at the command prompt, its first digit already
+// read. Enter ends it; so does a number from 600 on or a fourth digit, which
+// no further digit could turn into a sector of this universe, so that
+// players and their macros send those without Enter.
+int Session::read_sector(int first) {
+  std::string text(1, static_cast<char>(first));
+  io_.put(text);
+  while (std::atoi(text.c_str()) < 600 && text.size() < 4) {
+    const int k = key();
+    if (k == '\r') break;
+    if (k >= '0' && k <= '9') {
+      text += static_cast<char>(k);
+      io_.put(std::string(1, static_cast<char>(k)));
+    } else if ((k == 8 || k == 127) && !text.empty()) {
+      text.pop_back();
+      io_.put("\b \b");
+      if (text.empty()) return 0;
+    }
+  }
+  return std::atoi(text.c_str());
 }
 
 void Session::main_help() {
@@ -334,6 +354,10 @@ void Session::after_move() {
 }
 
 void Session::move_to(int target) {
+  if (target == 0) {
+    out("\r\n");
+    return;
+  }
   if (target < 1 || target > u_.size) {
     out("\r\n`RThat sector does not exist in this universe!\r\n");
     return;

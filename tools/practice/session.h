@@ -74,6 +74,7 @@ class Session {
   void banner();
   void command_prompt();
   void command_loop();
+  int read_sector(int first);
   void main_help();
   void display_sector(int s);
   void move_to(int target);

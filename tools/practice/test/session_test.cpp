@@ -19,6 +19,10 @@ namespace {
 
 bool starts_with(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
 
+// A sector as the automations send it at the command prompt: with Enter
+// below 600, without from 600 on.
+std::string sector_text(int s) { return s < 600 ? std::to_string(s) + ";" : std::to_string(s); }
+
 struct Play {
   explicit Play(std::uint64_t seed = 1, SessionOptions o = {}) : u(generate_universe(seed, 1000)), options(o) {}
 
@@ -45,8 +49,8 @@ struct Play {
   // Flies from `from` to `to`, the autopilot in express mode.
   void travel(int from, int to) {
     client.answer_mined = true;
-    const std::string t = std::to_string(to);
-    add(u.has_warp(from, to) ? "{send " + t + ";}{p) :}" : "{send " + t + ";}{[Y]}{send e}{p) :}");
+    const std::string t = sector_text(to);
+    add(u.has_warp(from, to) ? "{send " + t + "}{p) :}" : "{send " + t + "}{[Y]}{send e}{p) :}");
   }
   // The first sector after 10 that passes the test.
   int find(const std::function<bool(const Sector&)>& test) const {
@@ -136,6 +140,29 @@ TEST(Session, InterrogationModeAnswersInTheLayoutsTheCaptureStores) {
   // The machine mode is plain text.
   const std::string cim = p.client.raw().substr(raw_from, raw_to - raw_from);
   EXPECT_EQ(cim.find('\x1b'), std::string::npos);
+}
+
+TEST(Session, SectorNumbersFromSixHundredOnNeedNoEnter) {
+  Play p;
+  auto far_in = [&](int lo, int hi) {
+    for (int t = lo; t <= hi; ++t) {
+      if (!p.u.has_warp(1, t)) return t;
+    }
+    return 0;
+  };
+  const int targets[] = {far_in(600, 999), far_in(11, 99), far_in(100, 599)};
+  for (int t : targets) {
+    ASSERT_GT(t, 0);
+    p.add("{send " + sector_text(t) + "}{[Y] }{send n}{p) :}");
+  }
+  p.run();
+  for (int t : targets) {
+    EXPECT_FALSE(p.client.last_line_starting("Command [TL=00:00:00]:[1] (?=Help) : " + std::to_string(t)).empty()) << t;
+    bool plotted = false;
+    for (const std::string& l : p.client.history()) plotted |= l.ends_with("to sector " + std::to_string(t) + " is:");
+    EXPECT_TRUE(plotted) << t;
+  }
+  EXPECT_EQ(p.state().sector(), 1);
 }
 
 TEST(Session, MenusTakeTheTerminalThroughEveryGameLocation) {
@@ -296,7 +323,7 @@ TEST(Session, TheAutopilotAsksToStopAndAboutMinedSectors) {
   ASSERT_GT(target, 0);
   p.client.answer_stop_in = true;
   p.client.answer_mined = true;
-  p.add("{send " + std::to_string(target) + ";}{[Y]}{send y}{p) :}");
+  p.add("{send " + sector_text(target) + "}{[Y]}{send y}{p) :}");
   p.run();
   EXPECT_EQ(p.state().sector(), target);
   const auto path = p.u.course(1, target);
@@ -319,7 +346,7 @@ TEST(Session, APortVisitFromTheStopQuestionReturnsToIt) {
   ASSERT_GT(target, 0);
   p.client.answer_mined = true;
   std::string after_port;
-  p.add("{send " + std::to_string(target) + ";}{[Y]}{send y}{N] ? }");
+  p.add("{send " + sector_text(target) + "}{[Y]}{send y}{N] ? }");
   p.add("{send p}{T] ?}{send q}{N]}");
   p.note([&](ScriptClient& c) {
     after_port = c.line();
@@ -623,7 +650,7 @@ TEST(Session, WeaponsAndCombatTexts) {
   ASSERT_GT(trader, 0);
   const std::string m = std::to_string(mined);
   p.add("{send c}{p)?}{send w}{one ?}{send Y}{uit)}{send " + m + ";}{p)?}{send q}{p) :}");
-  p.add("{send c}{p)?}{send p}{one ?}{send y}{t)}{send " + m + ";}{p)?}{send q}{p) :}{send " + m + ";}{p) :}");
+  p.add("{send c}{p)?}{send p}{one ?}{send y}{t)}{send " + m + ";}{p)?}{send q}{p) :}{send " + sector_text(mined) + "}{p) :}");
   p.travel(mined, trader);
   p.add("{send a}{[N] ? }{send y}{max) ? }{send 10;}{p) :}");
   p.run();
@@ -665,9 +692,9 @@ TEST(Session, TransWarpAndNoScannerChangeTheQuestions) {
   const int home = p.find([](const Sector& s) { return s.planets.size() == 1; });
   ASSERT_GT(far, 0);
   ASSERT_GT(home, 0);
-  p.add("{send " + std::to_string(far) + ";}{ve?}{send y}{age?}{send y}{p) :}");
+  p.add("{send " + sector_text(far) + "}{ve?}{send y}{age?}{send y}{p) :}");
   p.client.answer_mined = true;
-  p.add("{send " + std::to_string(home) + ";}{ve?}{send n}{[Y]}{send e}{p) :}");
+  p.add("{send " + sector_text(home) + "}{ve?}{send n}{[Y]}{send e}{p) :}");
   p.add("{send l}{[D]}{send q}{p) :}");
   p.run();
   EXPECT_EQ(p.state().sector(), home);
