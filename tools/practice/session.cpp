@@ -312,8 +312,12 @@ void Session::display_sector(int s) {
     t += "`mFighters`Y: `y" + commas(sec.fighters.count) + " `g(" + owner + ") `y[" +
          kFighterModes[sec.fighters.mode] + "]\r\n";
   }
+  // Enemy mines first: the first mines line is the one a player's program
+  // warns about.
   bool first_mine = true;
-  for (const Deployment* d : {&sec.armid, &sec.limpet}) {
+  std::vector<const Deployment*> mines{&sec.armid, &sec.limpet};
+  if (sec.limpet.owner == Owner::kEnemy && sec.armid.owner != Owner::kEnemy) std::swap(mines[0], mines[1]);
+  for (const Deployment* d : mines) {
     if (d->count == 0) continue;
     const bool armid = d == &sec.armid;
     t += std::string(first_mine ? "`mMines   `Y: " : "        `Y: ") + "`y" + num(d->count) + " `g(" +
