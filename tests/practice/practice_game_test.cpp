@@ -58,7 +58,7 @@ TEST(PracticeGame, LogInMoveUseTheComputerAndQuit) {
   install_offline_settings(dir, "PRACTICE");
   const std::string transcript = dir.path() + "/sent.bin";
   // Plain text: the run checks the exchange, not the colours.
-  orv::practice::PracticeGame game({"--seed", "1", "--no-colour", "--transcript", transcript});
+  orv::practice::PracticeGame game({"--seed", "1", "--transcript", transcript});
 
   // Seed 1: sector 1 warps to 2, 3, 293 and 874.
   const std::string script =
