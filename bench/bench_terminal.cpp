@@ -99,7 +99,7 @@ void BM_Orvant(benchmark::State& state) {
   const auto calls = static_cast<Calls>(state.range(0));
   for (auto _ : state) {
     feed_orvant(*t.st, s, calls);
-    benchmark::DoNotOptimize(t.st->ega.page(0)[0]);
+    benchmark::DoNotOptimize(t.st->ega.pixel(0, 0));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * s.size()));
@@ -157,7 +157,7 @@ void BM_SideBySide(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     feed_orvant(*t.st, s, calls);
-    benchmark::DoNotOptimize(t.st->ega.page(0)[0]);
+    benchmark::DoNotOptimize(t.st->ega.pixel(0, 0));
     const auto t1 = Clock::now();
     v.feed(s, calls);
     const auto t2 = Clock::now();

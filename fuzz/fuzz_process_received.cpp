@@ -61,8 +61,8 @@ void check(const orv::State& st) {
 }
 
 void check_panel_untouched(const orv::State& st) {
-  const std::uint8_t* p = st.ega.page(st.ega.active_page());
-  for (int i = first_panel_y(st) * 640; i < 640 * 350; ++i) REQUIRE(p[i] == kPanelColour);
+  const std::vector<std::uint8_t> p = st.ega.page_pixels(st.ega.active_page());
+  for (int i = first_panel_y(st) * 640; i < 640 * 350; ++i) REQUIRE(p[static_cast<std::size_t>(i)] == kPanelColour);
 }
 
 }  // namespace

@@ -52,18 +52,27 @@ bool ScreenBlock::valid() const {
   return bytes.size() >= 4 + row_bytes * static_cast<std::size_t>(height());
 }
 
-Ega::Ega() {
-  for (auto& p : pages_) p.assign(kPixels, 0);
-  set_text_grid(43);
+Ega::Ega() { set_text_grid(43); }
+
+std::vector<std::uint8_t> Ega::page_pixels(int n) const {
+  const Page& pg = pages_[static_cast<std::size_t>(n & 1)];
+  std::vector<std::uint8_t> out(kPixels);
+  for (int y = 0; y < kHeight; ++y) std::memcpy(out.data() + y * kWidth, pg.row(y), kWidth);
+  return out;
+}
+
+std::span<const std::uint8_t> Ega::visible_frame() const {
+  frame_ = page_pixels(visible_);
+  return {frame_.data(), frame_.size()};
 }
 
 void Ega::copy_page(int from, int to) {
   if ((from & 1) == (to & 1)) return;
-  std::memcpy(page(to), page(from), kPixels);
+  pages_[static_cast<std::size_t>(to & 1)] = pages_[static_cast<std::size_t>(from & 1)];
 }
 
 void Ega::clear() {
-  std::memset(page(active_), 0, kPixels);
+  std::memset(active().pool.data(), 0, kPixels);
   row_ = 1;
   column_ = 1;
 }
@@ -100,31 +109,54 @@ constexpr std::array<std::uint64_t, 256> kSpread = make_spread();
 static_assert(std::endian::native == std::endian::little, "kSpread is laid out for little-endian stores");
 }  // namespace
 
+namespace {
+
+// Draws whole on-screen cells of height H for each character, replacing
+// the cells' pixels. H is fixed at compile time so that the row loops
+// unroll; all loads come before the stores, since stores through byte
+// pointers could otherwise alias the glyphs and force them to be re-read.
+template <int H>
+int put_cells(std::uint8_t* const* rows, const std::uint8_t* font, std::string_view text, int x,
+              int advance, std::uint64_t fg8, std::uint64_t bg8) {
+  for (char ch : text) {
+    const std::uint8_t* g = font + static_cast<std::uint8_t>(ch) * H;
+    std::uint64_t pixels[H];
+    for (int r = 0; r < H; ++r) {
+      const std::uint64_t mask = kSpread[g[r]];
+      pixels[r] = (fg8 & mask) | (bg8 & ~mask);
+    }
+    for (int r = 0; r < H; ++r) std::memcpy(rows[r] + x, &pixels[r], 8);
+    x += advance;
+  }
+  return x;
+}
+
+}  // namespace
+
 int Ega::draw_text(int mode, std::string_view text, int x, int y, int foreground, int background,
                    int advance) {
   const auto fg = static_cast<std::uint8_t>(foreground & 15);
   const auto bg = static_cast<std::uint8_t>(background & 15);
-  std::uint8_t* p = page(active_);
+  const int count = static_cast<int>(text.size());
+  const int last_x = x + advance * (count - 1);
+  // The common case: plain writes of cells that all lie on the screen. Each
+  // glyph row becomes eight pixel bytes at once: the row's bits spread to a
+  // byte mask select foreground or background.
+  if (mode == kReplace && count > 0 && y >= 0 && y + cell_height_ <= kHeight && x >= 0 &&
+      last_x >= 0 && x + 8 <= kWidth && last_x + 8 <= kWidth) {
+    const std::uint64_t fg8 = 0x0101010101010101ull * fg;
+    const std::uint64_t bg8 = 0x0101010101010101ull * bg;
+    std::uint8_t* rows[14];  // only the first cell_height_ are set and used
+    Page& pg = active();
+    for (int r = 0; r < cell_height_; ++r) rows[r] = pg.row(y + r);
+    return cell_height_ == 8 ? put_cells<8>(rows, font_, text, x, advance, fg8, bg8)
+                             : put_cells<14>(rows, font_, text, x, advance, fg8, bg8);
+  }
   for (char ch : text) {
     const std::uint8_t* g = glyph(static_cast<std::uint8_t>(ch));
-    if (mode == kReplace && x >= 0 && x + 8 <= kWidth && y >= 0 && y + cell_height_ <= kHeight) {
-      // The common case: the whole cell is on the screen.
-      // Each glyph row becomes eight pixel bytes at once: the row's bits
-      // spread to a byte mask select foreground or background.
-      const std::uint64_t fg8 = 0x0101010101010101ull * fg;
-      const std::uint64_t bg8 = 0x0101010101010101ull * bg;
-      std::uint8_t* row = p + y * kWidth + x;
-      for (int r = 0; r < cell_height_; ++r, row += kWidth) {
-        const std::uint64_t mask = kSpread[g[r]];
-        const std::uint64_t pixels = (fg8 & mask) | (bg8 & ~mask);
-        std::memcpy(row, &pixels, 8);
-      }
-    } else {
-      for (int r = 0; r < cell_height_; ++r) {
-        const unsigned bits = g[r];
-        for (int b = 0; b < 8; ++b)
-          set(x + b, y + r, (bits & (0x80u >> b)) ? fg : bg, mode);
-      }
+    for (int r = 0; r < cell_height_; ++r) {
+      const unsigned bits = g[r];
+      for (int b = 0; b < 8; ++b) set(x + b, y + r, (bits & (0x80u >> b)) ? fg : bg, mode);
     }
     x += advance;
   }
@@ -133,13 +165,13 @@ int Ega::draw_text(int mode, std::string_view text, int x, int y, int foreground
 
 void Ega::set(int x, int y, int colour, int mode) {
   if (!on_screen(x, y)) return;
-  std::uint8_t& px = page(active_)[y * kWidth + x];
+  std::uint8_t& px = active().row(y)[x];
   px = static_cast<std::uint8_t>(apply(mode, px, colour & 15) & 15);
 }
 
 void Ega::plot_pixel(int mode, int colour, int x, int y) { set(x, y, colour, mode); }
 
-int Ega::pixel(int x, int y) const { return on_screen(x, y) ? page(active_)[y * kWidth + x] : 0; }
+int Ega::pixel(int x, int y) const { return on_screen(x, y) ? active().row(y)[x] : 0; }
 
 void Ega::line(int x1, int y1, int x2, int y2, int colour) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
@@ -173,9 +205,9 @@ void Ega::fill_rect(int x1, int y1, int x2, int y2, int colour) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, kWidth - 1), y2 = std::min(y2, kHeight - 1);
   if (x1 > x2 || y1 > y2) return;
-  std::uint8_t* p = page(active_);
+  Page& pg = active();
   for (int y = y1; y <= y2; ++y)
-    std::memset(p + y * kWidth + x1, colour & 15, static_cast<std::size_t>(x2 - x1 + 1));
+    std::memset(pg.row(y) + x1, colour & 15, static_cast<std::size_t>(x2 - x1 + 1));
 }
 
 void Ega::circle(int cx, int cy, int radius, int colour) {
@@ -233,14 +265,14 @@ namespace {
 // connected to the seed. `paint` gives the colour of each filled pixel. A
 // visited map keeps painted pixels (which may have any colour, the border
 // colour included) from being examined twice.
-template <typename Paint>
-void fill_region(std::uint8_t* p, int x, int y, int border, Paint paint) {
-  if (!on_screen(x, y) || p[y * kWidth + x] == border) return;
+template <typename At, typename Paint>
+void fill_region(At at, int x, int y, int border, Paint paint) {
+  if (!on_screen(x, y) || at(x, y) == border) return;
   std::vector<std::uint8_t> seen(kPixels, 0);
   std::vector<std::pair<int, int>> stack{{x, y}};
   auto open = [&](int px, int py) {
     const int i = py * kWidth + px;
-    return !seen[static_cast<std::size_t>(i)] && p[i] != border;
+    return !seen[static_cast<std::size_t>(i)] && at(px, py) != border;
   };
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
@@ -251,7 +283,7 @@ void fill_region(std::uint8_t* p, int x, int y, int border, Paint paint) {
     while (right < kWidth - 1 && open(right + 1, sy)) ++right;
     for (int i = left; i <= right; ++i) {
       seen[static_cast<std::size_t>(sy * kWidth + i)] = 1;
-      p[sy * kWidth + i] = static_cast<std::uint8_t>(paint(i, sy));
+      at(i, sy) = static_cast<std::uint8_t>(paint(i, sy));
     }
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
@@ -268,12 +300,16 @@ void fill_region(std::uint8_t* p, int x, int y, int border, Paint paint) {
 }  // namespace
 
 void Ega::flood_fill(int x, int y, int colour, int border) {
-  fill_region(page(active_), x, y, border & 15, [&](int, int) { return colour & 15; });
+  Page& pg = active();
+  auto at = [&pg](int px, int py) -> std::uint8_t& { return pg.row(py)[px]; };
+  fill_region(at, x, y, border & 15, [&](int, int) { return colour & 15; });
 }
 
 void Ega::flood_fill(int x, int y, const TilePattern& tile, int border) {
   if (tile.empty()) return;
-  fill_region(page(active_), x, y, border & 15, [&](int px, int py) {
+  Page& pg = active();
+  auto at = [&pg](int px, int py) -> std::uint8_t& { return pg.row(py)[px]; };
+  fill_region(at, x, y, border & 15, [&](int px, int py) {
     const auto& row = tile[static_cast<std::size_t>(py) % tile.size()];
     const int bit = 7 - px % 8;
     int c = 0;
@@ -375,29 +411,26 @@ void Ega::scroll_text_rows(int top, int left, int bottom, int right, int lines, 
   const int y_top = ch * (top - 1), y_bottom = ch * bottom - 1;
   const int shift = std::min(std::abs(lines), bottom - top + 1) * ch;
   const std::uint8_t blank = grey ? 7 : 0;
-  std::uint8_t* p = page(active_);
+  Page& pg = active();
   if (span == static_cast<std::size_t>(kWidth)) {
-    // Whole pixel rows: the block is contiguous and moves in one go.
-    const auto moved = static_cast<std::size_t>(y_bottom - y_top + 1 - shift) * kWidth;
-    const auto freed = static_cast<std::size_t>(shift) * kWidth;
-    std::uint8_t* top_row = p + y_top * kWidth;
+    // Whole pixel rows: turn the row table; only the freed rows are written.
+    auto first = pg.row_of.begin() + y_top;
+    auto last = pg.row_of.begin() + y_bottom + 1;
     if (lines > 0) {
-      std::memmove(top_row, top_row + freed, moved);
-      std::memset(top_row + moved, blank, freed);
+      std::rotate(first, first + shift, last);
+      for (int y = y_bottom - shift + 1; y <= y_bottom; ++y) std::memset(pg.row(y), blank, kWidth);
     } else {
-      std::memmove(top_row + freed, top_row, moved);
-      std::memset(top_row, blank, freed);
+      std::rotate(first, last - shift, last);
+      for (int y = y_top; y < y_top + shift; ++y) std::memset(pg.row(y), blank, kWidth);
     }
     return;
   }
   if (lines > 0) {
-    for (int y = y_top; y <= y_bottom - shift; ++y)
-      std::memcpy(p + y * kWidth + x0, p + (y + shift) * kWidth + x0, span);
-    for (int y = y_bottom - shift + 1; y <= y_bottom; ++y) std::memset(p + y * kWidth + x0, blank, span);
+    for (int y = y_top; y <= y_bottom - shift; ++y) std::memcpy(pg.row(y) + x0, pg.row(y + shift) + x0, span);
+    for (int y = y_bottom - shift + 1; y <= y_bottom; ++y) std::memset(pg.row(y) + x0, blank, span);
   } else {
-    for (int y = y_bottom; y >= y_top + shift; --y)
-      std::memcpy(p + y * kWidth + x0, p + (y - shift) * kWidth + x0, span);
-    for (int y = y_top; y < y_top + shift; ++y) std::memset(p + y * kWidth + x0, blank, span);
+    for (int y = y_bottom; y >= y_top + shift; --y) std::memcpy(pg.row(y) + x0, pg.row(y - shift) + x0, span);
+    for (int y = y_top; y < y_top + shift; ++y) std::memset(pg.row(y) + x0, blank, span);
   }
 }
 

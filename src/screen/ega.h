@@ -56,13 +56,15 @@ class Ega {
   Ega();
 
   // --- pages ------------------------------------------------------------
-  std::uint8_t* page(int n) { return pages_[static_cast<std::size_t>(n & 1)].data(); }
-  const std::uint8_t* page(int n) const { return pages_[static_cast<std::size_t>(n & 1)].data(); }
+  // A copy of page n's pixels, row by row (640 x 350 colour indices).
+  std::vector<std::uint8_t> page_pixels(int n) const;
   int active_page() const { return active_; }
   int visible_page() const { return visible_; }
   void set_active_page(int n) { active_ = n & 1; }
   void set_visible_page(int n) { visible_ = n & 1; }
-  std::span<const std::uint8_t> visible_frame() const { return {page(visible_), kPixels}; }
+  // The visible page as 640 x 350 colour indices, row by row. The span is
+  // valid until the next call.
+  std::span<const std::uint8_t> visible_frame() const;
   void copy_page(int from, int to);
   void clear();  // the active page to colour 0, cursor home
 
@@ -113,7 +115,25 @@ class Ega {
   void put_cell(int row, int column, std::uint8_t code);
   void set(int x, int y, int colour, int mode);
 
-  std::array<std::vector<std::uint8_t>, 2> pages_;
+  // A page keeps its pixel rows in a pool and reaches them through a row
+  // table, so that scrolling whole-width rows (every line feed of the
+  // terminal) turns the table instead of moving the pixels.
+  struct Page {
+    std::vector<std::uint8_t> pool = std::vector<std::uint8_t>(kPixels, 0);
+    std::array<std::uint16_t, kHeight> row_of{};  // screen row -> pool row
+    Page() {
+      for (int y = 0; y < kHeight; ++y) row_of[static_cast<std::size_t>(y)] = static_cast<std::uint16_t>(y);
+    }
+    std::uint8_t* row(int y) { return pool.data() + row_of[static_cast<std::size_t>(y)] * kWidth; }
+    const std::uint8_t* row(int y) const {
+      return pool.data() + row_of[static_cast<std::size_t>(y)] * kWidth;
+    }
+  };
+  Page& active() { return pages_[static_cast<std::size_t>(active_)]; }
+  const Page& active() const { return pages_[static_cast<std::size_t>(active_)]; }
+
+  std::array<Page, 2> pages_;
+  mutable std::vector<std::uint8_t> frame_;  // the visible page assembled for the platform
   int active_ = 0;
   int visible_ = 0;
   int rows_ = 43;

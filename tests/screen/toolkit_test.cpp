@@ -33,7 +33,7 @@ int beeps(const platform::Platform& p) {
 }
 
 bool same_page(const Ega& a, const Ega& b) {
-  return std::memcmp(a.page(0), b.page(0), kPixels) == 0;
+  return a.page_pixels(0) == b.page_pixels(0);
 }
 
 // True when the rectangle holds the same pixels on both screens.
