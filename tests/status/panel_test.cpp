@@ -163,6 +163,8 @@ TEST(Layouts, CtrlZTwiceBringsTheCursorRowsBackAboveThePanel) {
   ASSERT_EQ(st.terminal_rows, kFullRows);
   // The panel is gone; the message line stays.
   EXPECT_LE(pixels_not(e, 0, 0, 200, 639, 330), 50);
+  expect_raised(e, 0, 331, 640, 18, "message bar");
+  expect_sunken(e, 2, 333, 636, 14, "message bar well");
   EXPECT_EQ(pixels_not(e, 9, 4, 335, 634, 345), 0);
   st.settings.space_graphics = false;
   e.fill_rect(0, 0, 639, 330, 0);

@@ -25,6 +25,12 @@ namespace orv::test {
 struct Started {
   explicit Started(bool carrier = true) {
     install_icon_file(rig.dir);
+    // The default settings, so that start-up does not ask for them.
+    const std::string zone(11, ' ');
+    rig.dir.write("TEST.cfg", " 1 " + zone + " 1 " + zone + "LPT1\r\n" +
+                                  " 2 " + zone + " 0 " + zone + "Class 0       Class 9\r\n" +
+                                  " 3 " + zone + " 2400 " + std::string(8, ' ') + " 1000 \r\n" +
+                                  std::string(28, ' ') + "\r\n");
     wire.carrier = carrier;
     rig.st->link_factory = [this](const platform::LinkSettings&) {
       return std::make_unique<FakeLink>(wire);
