@@ -170,6 +170,7 @@ class SerialLink final : public Link {
 
   int carrier_lost() override {
     if (fd_ < 0) return 0;
+    pump();  // notices a device that has gone away
     if (gone_) return rx_.empty() ? 1 : 0;
     return dcd_low() ? 1 : 0;
   }

@@ -103,6 +103,8 @@ class Platform {
   // --- display ----------------------------------------------------------
   // Presents the visible page now (the window) or does nothing (headless).
   virtual void present() = 0;
+  // Presents at once, past the display-rate limit (benchmarks measure it).
+  virtual void present_now() { present(); }
   // Writes the visible page as a 640 x 350 PNG with the 16-colour palette.
   bool write_snapshot(const std::string& path, std::string& error);
   // False when no display could be opened.

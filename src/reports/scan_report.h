@@ -2,13 +2,30 @@
 // every database load reads back.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace orv {
 struct State;
 }
 
 namespace orv::reports {
 
-// Writes the busted-port flags into the scan report's busted section.
-void save_busted_ports(State& st);
+inline constexpr std::string_view kBustedHeading = "** You Have Been Busted At These Ports:";
+
+// The busted lines of the report: the flagged sectors 1 to `universe_size`
+// in ascending order, three to a line, each as 6 blanks and the sector
+// number right-justified in 4 (columns 7-10, 17-20 and 27-30).
+std::vector<std::string> busted_lines(const std::vector<int>& busted, int universe_size);
+
+// Writes the busted-port flags into the scan report's busted section: the
+// report up to its busted heading is kept as it is, what followed the
+// heading is replaced; a report without the section gets it at its end,
+// and a missing report is made of the section alone. Nothing is written
+// when no flag is set. The report is replaced safely (written aside, then
+// renamed over the old one).
+void save_busted_ports(State& st, std::string_view base_name);
+void save_busted_ports(State& st);  // the game's own report
 
 }  // namespace orv::reports

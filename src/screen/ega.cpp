@@ -376,6 +376,20 @@ void Ega::scroll_text_rows(int top, int left, int bottom, int right, int lines, 
   const int shift = std::min(std::abs(lines), bottom - top + 1) * ch;
   const std::uint8_t blank = grey ? 7 : 0;
   std::uint8_t* p = page(active_);
+  if (span == static_cast<std::size_t>(kWidth)) {
+    // Whole pixel rows: the block is contiguous and moves in one go.
+    const auto moved = static_cast<std::size_t>(y_bottom - y_top + 1 - shift) * kWidth;
+    const auto freed = static_cast<std::size_t>(shift) * kWidth;
+    std::uint8_t* top_row = p + y_top * kWidth;
+    if (lines > 0) {
+      std::memmove(top_row, top_row + freed, moved);
+      std::memset(top_row + moved, blank, freed);
+    } else {
+      std::memmove(top_row + freed, top_row, moved);
+      std::memset(top_row, blank, freed);
+    }
+    return;
+  }
   if (lines > 0) {
     for (int y = y_top; y <= y_bottom - shift; ++y)
       std::memcpy(p + y * kWidth + x0, p + (y + shift) * kWidth + x0, span);

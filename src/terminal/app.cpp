@@ -100,7 +100,8 @@ void open_link(State& st) {
 
 bool start_up(State& st, const Options& options) {
   platform::Platform& plat = st.plat;
-  st.rng.seed(static_cast<std::uint32_t>(plat.time_of_day_seconds() * 1000.0));
+  st.rng.seed(options.seed >= 0 ? static_cast<std::uint32_t>(options.seed)
+                                : static_cast<std::uint32_t>(plat.time_of_day_seconds() * 1000.0));
   if (!plat.ega_present())
     return refuse(plat, "Sorry, EGA graphic card required to run ORVANT.");
   if (!plat.dos().find_data_file(status::kIconFile))

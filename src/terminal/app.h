@@ -20,6 +20,9 @@ struct Options {
   std::string device_path;       // --device PATH
   std::string game_name;         // first argument, cut to 8 and upper-cased
   bool show_help = false;
+  // --seed N: a fixed seed for the random numbers (stars, lamps), so that
+  // scripted runs draw the same screen every time. -1: the time of day.
+  long seed = -1;
 };
 
 // Parses the command line; returns false with a reason for a bad option.

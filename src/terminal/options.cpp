@@ -19,7 +19,8 @@ std::string usage_text() {
          "  --device PATH     the serial device for the configured comm port\n"
          "  --scale N         window size in multiples of 640 x 350 (default 2)\n"
          "  --headless        no window and no sound; the screen lives in memory\n"
-         "  --script FILE     play keys, waits and snapshots from FILE\n";
+         "  --script FILE     play keys, waits and snapshots from FILE\n"
+         "  --seed N          fixed random numbers, for repeatable scripted runs\n";
 }
 
 bool parse_options(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -57,6 +58,14 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
         error = "--scale needs a whole number from 1 to 8";
         return false;
       }
+    } else if (a == "--seed") {
+      std::string v;
+      if (!value(v)) return false;
+      if (v.empty() || v.size() > 9 || v.find_first_not_of("0123456789") != std::string::npos) {
+        error = "--seed needs a whole number";
+        return false;
+      }
+      out.seed = std::stol(v);
     } else if (a.size() > 1 && a[0] == '-' && a[1] == '-') {
       error = "unknown option " + a;
       return false;

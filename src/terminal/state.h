@@ -44,6 +44,9 @@ struct State {
   int terminal_rows = kSplitRows;    // 24 split, 40 full
   int game_location = 0;             // 0-8, the game menu the player is at
   int capture_mode = 0;              // 0 normal, 12 listing, 6 path
+  // Open for the length of a capture; in listing mode the terminal writes
+  // every completed line to it.
+  std::unique_ptr<platform::OutFile> capture_file;
   terminal::TerminalState term;
 
   std::string capture_state = "OFF"; // "ON" while the Starlog is open

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "terminal/app.h"
 #include "terminal/state.h"
 #include "testlib/fake_link.h"
+#include "testlib/loopback_peer.h"
 #include "testlib/program_run.h"
 #include "testlib/test_platform.h"
 
@@ -47,6 +49,8 @@ TEST(Options, GameNameAndFlags) {
 struct Started {
   Started() {
     install_icon_file(rig.dir);
+    // A settings file, so that start-up does not open the configuration menu.
+    install_offline_settings(rig.dir, "TEST");
     rig.st->link_factory = [this](const platform::LinkSettings&) {
       return std::make_unique<FakeLink>(wire);
     };
@@ -171,6 +175,7 @@ TEST(ScriptedRun, ExitQuestionYesEndsWithStatusZero) {
   for (const char* answer : {"y", "Y"}) {
     ScratchDir dir;
     install_icon_file(dir);
+    install_offline_settings(dir, "GAME");
     const RunResult r = run_script(dir, std::string("key Ctrl-X\nkey ") + answer + "\n", {"game"});
     EXPECT_EQ(r.exit_status, 0) << r.err;
   }
@@ -198,6 +203,93 @@ TEST(ScriptedRun, BadScriptAndBadOptionsAreRefused) {
   install_icon_file(dir);
   EXPECT_EQ(run_script(dir, "key NoSuchKey\n", {"game"}).exit_status, 2);
   EXPECT_EQ(run_script(dir, "", {"--scale", "x", "game"}).exit_status, 2);
+}
+
+}  // namespace
+}  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+// Scripted runs against a telnet peer played by the test.
+struct Session {
+  Session() {
+    install_icon_file(dir);
+    install_offline_settings(dir, "GAME");
+  }
+  RunResult run(const std::string& script, std::vector<std::string> args = {"game"}) {
+    args.insert(args.begin(), {"--telnet", peer.address()});
+    RunResult r = run_script(dir, script, args);
+    // Everything the program sent is in once the peer has seen it close.
+    peer.wait_closed(10000);
+    return r;
+  }
+  ScratchDir dir;
+  LoopbackPeer peer{"Welcome to the test BBS\r\nCommand [TL=00:00:00]:[1] (?=Help) : "};
+};
+
+TEST(TelnetSession, StartingWithACarrierSendsOneCarriageReturn) {
+  Session s;
+  const RunResult r = s.run("wait-for (?=Help)\n");
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(s.peer.received(), "\r");
+}
+
+TEST(TelnetSession, ExitQuestionAnswers) {
+  const struct {
+    const char* answer;
+    std::string sent;  // what the peer gets after start-up's carriage return
+  } cases[] = {
+      {"key y", ""},       // exits at once: the text typed after it is never sent
+      {"key Y", ""},
+      {"key q", "qafter"},  // the answer is handled as an ordinary key
+      {"key F1", "after"},  // closes the question and goes to the F1 screen
+  };
+  for (const auto& c : cases) {
+    Session s;
+    const RunResult r =
+        s.run(std::string("wait-for (?=Help)\nkey Ctrl-X\n") + c.answer + "\ntype after\n");
+    EXPECT_EQ(r.exit_status, 0) << c.answer << r.err;
+    EXPECT_EQ(s.peer.received(), "\r" + c.sent) << c.answer;
+  }
+}
+
+TEST(TelnetSession, ThePeersCloseShowsNoCarrierAndKeysAreNoLongerSent) {
+  Session s;
+  std::thread closer([&] {
+    if (s.peer.wait_for("hello", 20000)) s.peer.hang_up();
+  });
+  // The wait lets the close arrive before the next keys are typed.
+  const RunResult r = s.run("wait-for (?=Help)\ntype hello\nwait 500\ntype more\nsnapshot after.png\n");
+  closer.join();
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(s.peer.received(), "\rhello");
+  EXPECT_TRUE(s.dir.exists("after.png"));
+}
+
+TEST(TelnetSession, LongGameNamesAreCutToEightCapitals) {
+  Session s;
+  install_offline_settings(s.dir, "LONGGAME");
+  const RunResult r = s.run("wait-for (?=Help)\nkey Ctrl-X\nkey y\n", {"longgamename"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  // The settings written at exit carry the game's name.
+  EXPECT_TRUE(s.dir.exists("LONGGAME.cfg"));
+  EXPECT_FALSE(s.dir.exists("longgamename.cfg"));
+}
+
+TEST(TelnetSession, AnUnreachableHostIsReportedAndTheProgramGoesOnOffline) {
+  ScratchDir dir;
+  install_icon_file(dir);
+  install_offline_settings(dir, "GAME");
+  // A port nobody listens on: take one from a closed peer.
+  int port = 0;
+  {
+    LoopbackPeer gone;
+    port = gone.port();
+  }
+  const RunResult r = run_script(dir, "type abc\nkey Ctrl-X\nkey y\n",
+                                 {"--telnet", "127.0.0.1:" + std::to_string(port), "game"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
 }
 
 }  // namespace

@@ -95,4 +95,8 @@ void install_icon_file(const ScratchDir& dir) {
   dir.write("ORVANT.GFX", bytes);
 }
 
+void install_offline_settings(const ScratchDir& dir, const std::string& game) {
+  dir.write(game + ".cfg", " 1 1 LPT1\r\n 0 0 Class 0 Class 9\r\n 3 2400 1000\r\n\r\n");
+}
+
 }  // namespace orv::test

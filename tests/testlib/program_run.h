@@ -29,4 +29,8 @@ RunResult run_script(const ScratchDir& dir, const std::string& script,
 // one when the build has none.
 void install_icon_file(const ScratchDir& dir);
 
+// Writes a settings file for `game` (upper case) with no comm port, so
+// that start-up neither opens the configuration menu nor a device.
+void install_offline_settings(const ScratchDir& dir, const std::string& game);
+
 }  // namespace orv::test

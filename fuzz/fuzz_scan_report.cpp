@@ -1,0 +1,63 @@
+// The scan-report reader of the database load and the busted-port writer:
+// any bytes as the report. Flags only ever land on 1 to the universe size,
+// and saving the flags then loading again gives back exactly those flags.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "database/database.h"
+#include "platform/platform.h"
+#include "reports/scan_report.h"
+#include "terminal/state.h"
+
+namespace {
+
+// The scratch directory of this run, removed again at exit.
+std::string g_scratch;
+
+std::string scratch_dir() {
+  static std::string dir = [] {
+    std::string t = "/tmp/orvant-fuzz-dat-XXXXXX";
+    if (!::mkdtemp(t.data())) std::abort();
+    g_scratch = t;
+    std::atexit([] { std::filesystem::remove_all(g_scratch); });
+    std::ofstream(t + "/F.SCT", std::ios::binary) << "   1    2\r\n";
+    return t;
+  }();
+  return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string dir = scratch_dir();
+  const std::string report(reinterpret_cast<const char*>(data), size);
+  std::ofstream(dir + "/F.DAT", std::ios::binary | std::ios::trunc) << report;
+  static auto plat = orv::platform::make_headless_platform(nullptr, orv::platform::Dos(dir));
+  orv::State st(*plat);
+  st.game_name = "F";
+  st.settings.universe_size = 1500;
+  orv::database::load_database(st);
+  const orv::database::Universe& u = st.universe;
+  if (st.busted.size() != 1501 || st.busted[0] != 0) std::abort();
+  for (int s = 2; s <= 1500; ++s) {
+    const std::string_view code = u.port_code(s);
+    if (code != "  " && code != "P0") std::abort();
+    if (code == "P0" && s != u.class0_sectors[0] && s != u.class0_sectors[1] &&
+        s != u.class0_sectors[2])
+      std::abort();
+  }
+  // One more flag, as the game-text recogniser would set it, then save and
+  // load again: exactly the flags held before come back.
+  st.busted[7] = 1;
+  const std::vector<int> held = st.busted;
+  orv::reports::save_busted_ports(st);
+  orv::database::load_database(st);
+  if (st.busted != held) std::abort();
+  return 0;
+}

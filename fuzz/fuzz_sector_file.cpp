@@ -1,0 +1,67 @@
+// The sector-file reader of the database load: any bytes as the sector
+// file, any universe size. The load must not crash, must keep every record
+// 32 characters long and indexed 1 to the universe size, and must stop (not
+// write) at a sector beyond the universe.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "database/database.h"
+#include "platform/platform.h"
+#include "terminal/state.h"
+
+namespace {
+
+// The scratch directory of this run, removed again at exit.
+std::string g_scratch;
+
+std::string scratch_dir() {
+  static std::string dir = [] {
+    std::string t = "/tmp/orvant-fuzz-sct-XXXXXX";
+    if (!::mkdtemp(t.data())) std::abort();
+    g_scratch = t;
+    std::atexit([] { std::filesystem::remove_all(g_scratch); });
+    return t;
+  }();
+  return dir;
+}
+
+void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const int universe = 1000 + 500 * (data[0] % 9);
+  const std::string dir = scratch_dir();
+  write_file(dir + "/F.SCT", data + 1, size - 1);
+  static auto plat = orv::platform::make_headless_platform(nullptr, orv::platform::Dos(dir));
+  orv::State st(*plat);
+  st.game_name = "F";
+  st.settings.universe_size = universe;
+  bool stopped = false;
+  st.universe.size_abort = [&] { stopped = true; };
+  const int percent = orv::database::load_database(st);
+  const orv::database::Universe& u = st.universe;
+  if (percent < 0 || percent > 100) std::abort();
+  if (stopped) {
+    if (u.loaded || u.size() != 0) std::abort();
+    return 0;
+  }
+  if (!u.loaded || u.size() != universe) std::abort();
+  if (u.block().size() != static_cast<std::size_t>(universe) * orv::database::kRecordLength) std::abort();
+  if (u.record(0).size() != 0 || u.record(universe + 1).size() != 0) std::abort();
+  // The sector file never gives a port code; only sector 1 is marked.
+  for (int s = 2; s <= universe; ++s)
+    if (u.port_code(s) != "  ") std::abort();
+  if (u.port_code(1) != "P0") std::abort();
+  if (st.busted.size() != static_cast<std::size_t>(universe) + 1) std::abort();
+  return 0;
+}

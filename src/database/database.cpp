@@ -1,0 +1,272 @@
+#include "database/database.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "screen/files.h"
+#include "screen/toolkit.h"
+#include "terminal/state.h"
+
+namespace orv::database {
+
+namespace {
+
+bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Columns a to b (from 1) of the line equal `text` exactly.
+bool columns_are(std::string_view line, std::size_t a, std::string_view text) {
+  return line.size() >= a - 1 + text.size() && line.substr(a - 1, text.size()) == text;
+}
+
+// The sector number in columns 1-4 of a line (0 when there is none).
+int leading_sector(std::string_view line) { return screen::parse_int(line.substr(0, 4)); }
+
+// count / size x 100 in whole percent, a half going to the even neighbour.
+int percent_of(std::int64_t count, int size) {
+  if (size <= 0) return 0;
+  const std::int64_t n = count * 100;
+  std::int64_t q = n / size;
+  const std::int64_t twice_rest = 2 * (n % size);
+  if (twice_rest > size || (twice_rest == size && q % 2 != 0)) ++q;
+  return static_cast<int>(q);
+}
+
+void set_flags_from_busted_line(std::string_view line, std::vector<int>& busted, int size) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i == start) break;
+    const std::int64_t v = sector_value(line.substr(start, i - start));
+    if (v >= 1 && v <= size) busted[static_cast<std::size_t>(v)] = 1;
+  }
+}
+
+// Takes the busted ports, the Class 0 sectors and the StarDock sector from
+// the scan report. The found list runs from its heading to the next line
+// ending with "---"; the busted list from its heading to the end of the file.
+void read_report_marks(State& st, const std::string& name, int size) {
+  Universe& u = st.universe;
+  screen::TextReader reader(st.plat.dos());
+  int end = 0;
+  int state = 0;
+  while (end == 0) {
+    const std::string line = reader.read_text_line(name, end, state);
+    if (columns_are(line, 18, "e Pla")) {
+      int counted = 0;
+      while (end == 0) {
+        const std::string entry = reader.read_text_line(name, end, state);
+        if (ends_with(entry, "---")) break;
+        if (columns_are(entry, 8, "Stardock, Class 9")) {
+          st.macro_var[16] = entry.substr(0, 4);
+        } else if (entry.find("Class 0") != std::string::npos) {
+          if (counted < kMaxClass0) u.class0_sectors[static_cast<std::size_t>(counted)] = leading_sector(entry);
+          ++counted;
+        }
+      }
+    } else if (ends_with(line, "e Ports:")) {
+      while (end == 0) set_flags_from_busted_line(reader.read_text_line(name, end, state), st.busted, size);
+    }
+  }
+}
+
+}  // namespace
+
+void read_scan_report_marks(State& st, std::string_view base_name) {
+  const std::string report = report_file_name(base_name);
+  if (screen::file_exists(st.plat.dos(), report)) read_report_marks(st, report, st.settings.universe_size);
+}
+
+std::string sector_file_name(std::string_view base_name) { return std::string(base_name) + ".SCT"; }
+std::string port_file_name(std::string_view base_name) { return std::string(base_name) + ".PRT"; }
+std::string report_file_name(std::string_view base_name) { return std::string(base_name) + ".DAT"; }
+
+std::string sector_text(int sector) {
+  std::string digits = std::to_string(sector);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), ' ');
+  return digits;
+}
+
+std::int64_t sector_value(std::string_view text) {
+  constexpr std::int64_t kCeiling = 1'000'000'000;
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) ++i;
+  bool negative = false;
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    if (value < kCeiling) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+std::string_view port_code_of_line(std::string_view line) {
+  auto buys = [&](std::size_t column) { return line.size() >= column && line[column - 1] == '-'; };
+  if (line.size() < 6 || (line[5] != '-' && line[5] != ' ')) return "  ";
+  static constexpr std::string_view kCodes[2][2][2] = {
+      // fuel ore sold: organics sold / bought, equipment sold / bought
+      {{"P7", "P4"}, {"P5", "P3"}},
+      // fuel ore bought
+      {{"P6", "P2"}, {"P1", "P8"}},
+  };
+  return kCodes[buys(6)][buys(18)][buys(30)];
+}
+
+void LoadProgressBar::start(std::int64_t file_length) {
+  bytes_per_column_ = file_length > 0 ? file_length / 81 : 0;
+  pending_ = 0;
+  columns_ = 0;
+}
+
+void LoadProgressBar::advance(std::string_view line) {
+  const auto n = static_cast<std::int64_t>(line.size());
+  if (bytes_per_column_ == 0) {
+    // A file shorter than 81 bytes: one column per non-empty line.
+    if (n > 0) {
+      pending_ += n;
+      draw_column();
+    }
+    return;
+  }
+  pending_ += n;
+  if (pending_ > bytes_per_column_) {
+    const std::int64_t excess = pending_ - bytes_per_column_;
+    draw_column();
+    pending_ = excess + 1;
+  }
+}
+
+void LoadProgressBar::finish() {
+  if (pending_ > 0)
+    while (columns_ < kColumns) draw_column();
+  if (ega_) {
+    ega_->fill_rect(kLeft, 212, kLeft + kColumns - 1, 222, 3);
+    if (plat_) plat_->present();
+  }
+  pending_ = 0;
+  columns_ = 0;
+}
+
+void LoadProgressBar::draw_column() {
+  // The bar never grows past its 83 columns, whatever the lines add up to.
+  if (columns_ >= kColumns) return;
+  if (ega_) {
+    const int x = kLeft + columns_;
+    ega_->line(x, 212, x, 222, 12);
+    // Show the growing bar now and then; a load is over in moments.
+    if (plat_) {
+      const std::int64_t now = plat_->now_ms();
+      if (now - last_present_ms_ >= 40) {
+        plat_->present();
+        last_present_ms_ = now;
+      }
+    }
+  }
+  ++columns_;
+}
+
+int load_database(State& st) { return load_database(st, st.game_name); }
+
+int load_database(State& st, std::string_view base_name) {
+  Universe& u = st.universe;
+  const platform::Dos& dos = st.plat.dos();
+  const int size = st.settings.universe_size > 0 ? st.settings.universe_size : 0;
+  const bool panel = st.terminal_rows == kSplitRows;
+  LoadProgressBar bar(panel ? &st.ega : nullptr, &st.plat);
+
+  u.loaded = false;
+  int percent = 0;
+  const std::string sct = sector_file_name(base_name);
+  if (screen::file_exists(dos, sct)) {
+    st.ega.draw_text(screen::kReplace, "Data Now Being Loaded - Please wait...", 171, 337,
+                     screen::kMessageTextColour, screen::kMessageColour, 8);
+    st.plat.present();
+    u.create_unexplored(size);
+    u.loaded = true;
+    // A sector listed twice counts once: the percent is a share of the
+    // universe and never passes 100.
+    std::vector<char> listed(static_cast<std::size_t>(size) + 1, 0);
+    std::int64_t explored = 0;
+    bar.start(dos.file_size(sct));
+    screen::TextReader reader(dos);
+    int end = 0;
+    int state = 0;
+    for (;;) {
+      const std::string line = reader.read_text_line(sct, end, state);
+      // Text after the last line end is an unfinished line: not read.
+      if (end != 0) break;
+      bar.advance(line);
+      const int s = leading_sector(line);
+      if (s <= 0) continue;
+      if (s > size) {
+        if (!u.size_abort) abort_for_universe_size(st);
+        u.size_abort();
+        u.loaded = false;
+        u.clear_table();
+        u.explored_percent = 0;
+        return 0;
+      }
+      if (!listed[static_cast<std::size_t>(s)]) {
+        listed[static_cast<std::size_t>(s)] = 1;
+        ++explored;
+      }
+      u.set_record(s, std::string_view(line).substr(line.size() < 5 ? line.size() : 5, kWarpTextLength));
+    }
+    bar.finish();
+    percent = percent_of(explored, size);
+  } else {
+    u.clear_table();
+  }
+
+  st.busted.assign(static_cast<std::size_t>(size) + 1, 0);
+  u.class0_sectors = {};
+  const std::string report = report_file_name(base_name);
+  if (screen::file_exists(dos, report)) read_report_marks(st, report, size);
+
+  if (u.loaded) {
+    for (int c : u.class0_sectors)
+      if (u.has(c)) u.set_port_code(c, "P0");
+    u.set_port_code(1, "P0");
+    const std::string prt = port_file_name(base_name);
+    if (screen::file_exists(dos, prt)) {
+      bar.start(dos.file_size(prt));
+      screen::TextReader reader(dos);
+      int end = 0;
+      int state = 0;
+      for (;;) {
+        const std::string line = reader.read_text_line(prt, end, state);
+        if (end != 0) break;
+        bar.advance(line);
+        const int s = leading_sector(line);
+        if (u.has(s)) u.set_port_code(s, port_code_of_line(line));
+      }
+      bar.finish();
+    }
+    screen::clear_message_line(st.ui);
+  }
+  u.explored_percent = percent;
+  return percent;
+}
+
+void abort_for_universe_size(State& st) {
+  st.plat.link().close();
+  st.starlog.reset();
+  st.recording.reset();
+  st.playback.reset();
+  st.ega.set_text_colour(st.dos_foreground);
+  st.plat.clear_text_screen();
+  st.plat.print_text_mode(
+      "Program aborted! You have specified an incorrect number\n"
+      "of sectors for this universe. Use Configuration Menu to\n"
+      "specify the correct amount.\n");
+  std::fflush(nullptr);
+  std::exit(1);
+}
+
+}  // namespace orv::database

@@ -1,0 +1,92 @@
+// ORVANT against the practice game over telnet, as a scripted run of the
+// built program: log in, move, open the Computer prompt, leave the game
+// and the program. The script's waits check the received lines (a wait
+// that is never satisfied ends the run with status 3); the game's
+// transcript shows what the program sent.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "practice_game.h"
+#include "testlib/program_run.h"
+#include "testlib/test_platform.h"
+
+namespace orv::test {
+namespace {
+
+// The bytes a telnet client sent, without its telnet commands, every
+// line end as one carriage return.
+std::string without_telnet(const std::string& raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    if (c == 255 && i + 1 < raw.size()) {
+      const auto verb = static_cast<unsigned char>(raw[i + 1]);
+      if (verb == 255) {
+        out += raw[++i];
+      } else if (verb == 250) {
+        const std::size_t end = raw.find("\xff\xf0", i);
+        i = end == std::string::npos ? raw.size() : end + 1;
+      } else if (verb >= 251) {
+        i += 2;
+      } else {
+        ++i;
+      }
+    } else if (c == '\r' && i + 1 < raw.size() && (raw[i + 1] == '\n' || raw[i + 1] == '\0')) {
+      out += '\r';
+      ++i;
+    } else {
+      out += raw[i];
+    }
+  }
+  return out;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(PracticeGame, LogInMoveUseTheComputerAndQuit) {
+  ScratchDir dir;
+  install_icon_file(dir);
+  install_offline_settings(dir, "PRACTICE");
+  const std::string transcript = dir.path() + "/sent.bin";
+  // Plain text: the run checks the exchange, not the colours.
+  orv::practice::PracticeGame game({"--seed", "1", "--no-colour", "--transcript", transcript});
+
+  // Seed 1: sector 1 warps to 2, 3, 293 and 874.
+  const std::string script =
+      "wait-for Command [TL=00:00:00]:[1] (?=Help) :\n"
+      "type 2\n"
+      "key Enter\n"
+      "wait-for Command [TL=00:00:00]:[2] (?=Help) :\n"
+      "snapshot sector2.png\n"
+      "type c\n"
+      "wait-for Computer command [TL=00:00:00]:[2] (?=Help)?\n"
+      "snapshot computer.png\n"
+      "type q\n"
+      "wait-for Command [TL=00:00:00]:[2] (?=Help) :\n"
+      "type q\n"
+      "wait-for Are you sure you want to quit? (Y/N)\n"
+      "type y\n"
+      "wait-for Goodbye, Captain.\n"
+      "key Ctrl-X\n"
+      "key y\n";
+  const RunResult r = run_script(dir, script, {"--telnet", game.address(), "PRACTICE"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_TRUE(dir.exists("sector2.png"));
+  EXPECT_TRUE(dir.exists("computer.png"));
+  game.stop();
+
+  // Start-up's carriage return, the move, the computer and the way out.
+  EXPECT_EQ(without_telnet(read_file(transcript)), "\r2\rcqqy");
+}
+
+}  // namespace
+}  // namespace orv::test

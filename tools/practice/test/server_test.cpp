@@ -1,0 +1,138 @@
+// The built program on a loopback port, started and stopped by the test
+// helper: the telnet greeting, one player after another, the transcript
+// and the fault switches.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "practice_game.h"
+#include "telnet.h"
+#include "texts.h"
+
+namespace orv::practice {
+namespace {
+
+// A bare client. Reads give up after 10 s without data so that a broken
+// game fails the test instead of hanging it.
+class Client {
+ public:
+  explicit Client(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval tv{10, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~Client() { ::close(fd_); }
+  bool connected() const { return connected_; }
+  void send(const std::string& s) { ::send(fd_, s.data(), s.size(), MSG_NOSIGNAL); }
+  // Reads until the text arrives; false when the connection ends first.
+  bool read_until(const std::string& text) {
+    while (strip_ansi(got).find(text) == std::string::npos) {
+      if (!read_some()) return false;
+    }
+    return true;
+  }
+  // Reads until the game closes the connection.
+  bool read_to_end() {
+    while (read_some()) {
+    }
+    return closed_;
+  }
+  int reads() const { return reads_; }
+  std::string got;
+
+ private:
+  bool read_some() {
+    char buf[4096];
+    const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+    if (n == 0) closed_ = true;
+    if (n <= 0) return false;
+    ++reads_;
+    got.append(buf, static_cast<std::size_t>(n));
+    return true;
+  }
+  int fd_ = -1;
+  bool connected_ = false;
+  bool closed_ = false;
+  int reads_ = 0;
+};
+
+const char kPrompt[] = "Command [TL=00:00:00]:[1] (?=Help) : ";
+
+TEST(PracticeProgram, GreetsWithTelnetServesPlayersInTurnAndKeepsATranscript) {
+  const auto transcript = std::filesystem::temp_directory_path() /
+                          ("orvant-practice-" + std::to_string(::getpid()) + ".log");
+  {
+    PracticeGame game({"--seed", "3", "--sectors", "2000", "--transcript", transcript.string()});
+    ASSERT_GT(game.port(), 0);
+    for (int player = 0; player < 2; ++player) {
+      Client c(game.port());
+      ASSERT_TRUE(c.connected());
+      ASSERT_TRUE(c.read_until(kPrompt));
+      EXPECT_EQ(c.got.substr(0, 9), telnet_greeting());
+      EXPECT_NE(strip_ansi(c.got).find("2000 sectors"), std::string::npos);
+      // A telnet client's answers and CR NUL line ends.
+      c.send("\xff\xfc\x18" "D");
+      ASSERT_TRUE(c.read_until("<Re-Display>"));
+      c.send("q");
+      ASSERT_TRUE(c.read_until("(Y/N)"));
+      c.send("y");
+      EXPECT_TRUE(c.read_to_end());
+      EXPECT_NE(strip_ansi(c.got).find("Goodbye"), std::string::npos);
+    }
+  }
+  std::ifstream in(transcript, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  EXPECT_EQ(all.str(), "\xff\xfc\x18" "Dqy" "\xff\xfc\x18" "Dqy");
+  std::filesystem::remove(transcript);
+}
+
+TEST(PracticeProgram, DropsTheConnectionAfterTheGivenNumberOfBytes) {
+  PracticeGame game({"--drop-after", "300"});
+  for (int player = 0; player < 2; ++player) {
+    Client c(game.port());
+    ASSERT_TRUE(c.connected());
+    EXPECT_TRUE(c.read_to_end());
+    EXPECT_EQ(c.got.size(), 300u);
+  }
+}
+
+TEST(PracticeProgram, MalformedTelnetBurstsAndBrokenEscapesStillReachThePrompt) {
+  PracticeGame game({"--bad-telnet", "--bad-escapes", "--burst", "100000"});
+  Client c(game.port());
+  ASSERT_TRUE(c.read_until(kPrompt));
+  EXPECT_NE(c.got.find(telnet_garbage()), std::string::npos);
+  EXPECT_NE(c.got.find("\x1b[Z"), std::string::npos);
+  EXPECT_GT(c.got.size(), 100000u);
+}
+
+TEST(PracticeProgram, SendsSlowlyWhenAsked) {
+  // A byte at a time, a millisecond apart: it all arrives, in many pieces.
+  PracticeGame game({"--slow-send", "1"});
+  Client c(game.port());
+  ASSERT_TRUE(c.read_until(kPrompt));
+  EXPECT_GT(c.reads(), 100);
+}
+
+TEST(PracticeProgram, RefusesBadArguments) {
+  for (const auto& args : {std::vector<std::string>{"--sectors", "999"}, {"--sectors", "5001"}, {"--bogus"}}) {
+    EXPECT_THROW(PracticeGame game(args), std::runtime_error);
+  }
+}
+
+}  // namespace
+}  // namespace orv::practice
