@@ -1,5 +1,6 @@
 #include "status/recogniser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -63,7 +64,22 @@ std::string_view sector_text(std::string_view line, bool& found_blank) {
 
 bool split_layout(const State& st) { return st.terminal_rows == kSplitRows; }
 
-bool sector_in_universe(const State& st, int n) {
+// A sector number out of text, read the way integers are read (leading
+// blanks and control characters skipped, an optional "-", the digits) but
+// without wrapping at 16 bits: a number too big for the universe must not
+// come out as some other sector and mark it busted. Saturates.
+long sector_number(std::string_view text) {
+  constexpr long kCeiling = 1'000'000'000;
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) <= 32) ++i;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  long v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) v = std::min(v * 10 + (text[i] - '0'), kCeiling);
+  return negative ? -v : v;
+}
+
+bool sector_in_universe(const State& st, long n) {
   return n >= 1 && n <= st.settings.universe_size && static_cast<std::size_t>(n) < st.busted.size();
 }
 
@@ -179,7 +195,7 @@ void port_report(State& st, std::string_view line, int y) {
     const auto& history = st.term.history;
     bool found_blank = false;
     const std::string_view number = sector_text(history[static_cast<std::size_t>(at)], found_blank);
-    const int n = screen::parse_int(number);
+    const long n = sector_number(number);
     if (sector_in_universe(st, n) && st.busted[static_cast<std::size_t>(n)] != 0) show_busted(st);
     const std::string padded = pad_left(number, 4);
     const bool probe = at >= 2 && history[static_cast<std::size_t>(at - 2)].starts_with("Probe");
@@ -296,7 +312,7 @@ void recognise_line(State& st, std::string_view line) {
       rings(st, 540, 120, 12);
     }
   } else if (line.starts_with("The port G")) {
-    const int n = screen::parse_int(current_sector(st));
+    const long n = sector_number(current_sector(st));
     if (sector_in_universe(st, n)) st.busted[static_cast<std::size_t>(n)] = 1;
   }
 }

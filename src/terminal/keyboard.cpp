@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "config/settings_file.h"
+#include "database/database.h"
 #include "reports/scan_report.h"
 #include "screen/toolkit.h"
 #include "status/panel.h"
@@ -139,8 +140,7 @@ void reload(State& st) {
   screen::clear_message_line(st.ui);
   reports::save_busted_ports(st);
   if (choice == 'C' || choice == 'A') config::read_settings(st);
-  // The database is read again here (choices D and A) once it can be
-  // loaded; the explored share below is then the fresh one.
+  if (choice == 'D' || choice == 'A') database::load_database(st);
   if (split_layout(st)) {
     print_explored(st);
     draw_stardock(st);

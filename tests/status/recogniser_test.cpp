@@ -240,6 +240,22 @@ TEST(BustedPorts, ThePortGuardsFlagTheSectorAndItsNextReportShowsBusted) {
   EXPECT_EQ(pixels_not(g.ega(), 0, 300, 8 * 14 - 20, 400, 8 * 14 - 8), 0);
 }
 
+// A sector number too big for 16 bits must not come out as another sector:
+// 70000 would wrap to 4464.
+TEST(BustedPorts, BigSectorNumbersDoNotWrapOntoOtherSectors) {
+  Game g;
+  State& st = g.st();
+  st.settings.universe_size = 5000;
+  st.busted.assign(5001, 0);
+  st.macro_var[18] = "70000";
+  g.line("The port Guards catch you ...");
+  EXPECT_EQ(st.busted[4464], 0);
+  st.busted[4464] = 1;
+  g.line("Sector  : 70000 in space", 12);
+  g.line("Ports   : Oxy, Class 1 (BBS)", 13);
+  EXPECT_EQ(busted_marks(g.ega(), 14), 0);
+}
+
 TEST(BustedPorts, SectorsOutsideTheUniverseSetNoFlagAndShowNoMark) {
   Game g;
   State& st = g.st();
