@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,22 @@ TEST(MacroKeys, AltKeysArrowsAndF11F12RunTheMacroWithButton7Down) {
   terminal::handle_extended_key(st, extended_key(30));
   EXPECT_EQ(seen.size(), 1u);
   EXPECT_TRUE(same_screen(s.ega(), full));
+}
+
+TEST(FunctionKeys, F8OpensTheConfigurationMenuAndPutsTheCursorBack) {
+  Started s;
+  ASSERT_TRUE(s.ok);
+  State& st = s.st();
+  st.ega.locate(9, 33);
+  std::filesystem::remove(s.rig.dir.path() + "/TEST.cfg");
+  s.rig.plat->push_key("\r");  // leaves the menu, which writes the settings
+  s.rig.plat->push_key("z");
+  terminal::handle_extended_key(st, extended_key(66));
+  EXPECT_EQ(s.rig.plat->pushed_keys_left(), 1u);
+  EXPECT_TRUE(released(s.ega(), 8));
+  EXPECT_EQ(st.ega.cursor_row(), 9);
+  EXPECT_EQ(st.ega.cursor_column(), 33);
+  EXPECT_TRUE(s.rig.dir.exists("TEST.cfg"));
 }
 
 TEST(FunctionKeys, KeysWhoseFeaturesAreMissingDoNothingVisible) {
