@@ -59,4 +59,31 @@ bool load_icon_picture(const platform::Dos& dos, screen::ScreenBlock& picture, s
   return decode_icon_picture(bytes, picture, error);
 }
 
+const std::array<IconPlace, kIconCount>& icon_places() {
+  using B = std::array<int, 2>;
+  static const std::array<IconPlace, kIconCount> places = {{
+      {128, 39, 150, 61, B{27, 304}},   // Library
+      {281, 41, 311, 60, B{76, 305}},   // Ship Control
+      {178, 14, 201, 36, B{136, 303}},  // Capture
+      {235, 13, 261, 35, B{188, 304}},  // Data Menu
+      {210, 40, 235, 61, B{245, 305}},  // Map
+      {245, 37, 271, 60, B{298, 303}},  // Level Diagram
+      {95, 42, 122, 64, B{355, 303}},   // Macro Menu
+      {106, 13, 128, 35, B{414, 304}},  // Configuration
+      {462, 304, 494, 325, {}},         // DOS
+      {148, 12, 170, 32, B{525, 303}},  // Run Program
+      {21, 224, 52, 236, {}},           // Exit
+      {65, 216, 87, 238, {}},           // Display Mode
+      {152, 40, 178, 61, B{23, 243}},   // Reset
+      {63, 243, 93, 264, {}},           // CIM
+      {71, 13, 99, 35, B{20, 269}},     // Printer
+      {184, 43, 206, 63, B{67, 272}},   // Black Box
+      {13, 34, 33, 53, {}},             // Mines
+      {40, 22, 60, 41, {}},             // Planets
+      {40, 43, 60, 62, {}},             // Port Alert
+      {273, 16, 291, 34, {}},           // Aliens
+  }};
+  return places;
+}
+
 }  // namespace orv::status

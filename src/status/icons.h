@@ -3,6 +3,9 @@
 // followed by one screen block of at most 65534 bytes.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +24,44 @@ bool decode_icon_picture(std::string_view bytes, screen::ScreenBlock& picture, s
 // Finds the file (game directory first, then the data directory), reads
 // and decodes it.
 bool load_icon_picture(const platform::Dos& dos, screen::ScreenBlock& picture, std::string& error);
+
+// Where the picture is put (by exclusive-or on the blank screen) before the
+// icons are cut out of it.
+inline constexpr int kPictureX = 8;
+inline constexpr int kPictureY = 10;
+
+// The icons, as indices into the program's icon list: the panel's buttons
+// in button order, then the alerts.
+enum IconId : std::size_t {
+  kIconLibrary,       // F1
+  kIconShipControl,   // F2, and the ships alert
+  kIconCapture,       // F3
+  kIconDataMenu,      // F4
+  kIconMap,           // F5
+  kIconLevelDiagram,  // F6
+  kIconMacroMenu,     // F7
+  kIconConfiguration, // F8
+  kIconDos,           // F9, drawn on its button
+  kIconRunProgram,    // F10
+  kIconExit,          // Ctrl-X, drawn on its button
+  kIconDisplayMode,   // Ctrl-Z, drawn on its button
+  kIconReset,         // Ctrl-Y
+  kIconCim,           // Ctrl-C, drawn on its button
+  kIconPrinter,       // Ctrl-P
+  kIconBlackBox,      // Ctrl-B
+  kIconMines,         // alerts
+  kIconPlanets,
+  kIconPortAlert,
+  kIconAliens,
+  kIconCount
+};
+
+struct IconPlace {
+  int x1, y1, x2, y2;             // cut from here (screen corners, inclusive)
+  std::optional<std::array<int, 2>> button;  // put here by copy; none: drawn in place or an alert
+};
+
+// Where each icon is cut and where it goes, by IconId.
+const std::array<IconPlace, kIconCount>& icon_places();
 
 }  // namespace orv::status

@@ -1,18 +1,197 @@
 #include "terminal/keyboard.h"
 
+#include <cctype>
+#include <cstdio>
+
+#include "config/settings_file.h"
+#include "database/database.h"
+#include "reports/scan_report.h"
+#include "screen/toolkit.h"
+#include "status/panel.h"
 #include "terminal/state.h"
 
 namespace orv::terminal {
 
-// Ordinary keys go to the game while the carrier is there.
-void handle_key(State& st, const platform::Key& key) {
-  if (key.empty()) return;
-  if (st.plat.link().carrier_lost()) return;
-  st.plat.link().send(key);
+namespace {
+
+// Control keys.
+constexpr char kCtrlB = 2, kCtrlC = 3, kCtrlP = 16, kCtrlX = 24, kCtrlY = 25, kCtrlZ = 26;
+
+// The panel buttons the keys show pressed.
+constexpr int kCaptureButton = 3;
+constexpr int kMacroButton = 7;
+constexpr int kConfigurationButton = 8;
+constexpr int kBlackBoxButton = 14;
+
+bool split_layout(const State& st) { return st.terminal_rows == kSplitRows; }
+
+// Shows a panel button pressed while `run` runs (only in the split layout,
+// where the panel is).
+template <typename Run>
+void with_button(State& st, int button, Run run) {
+  const bool pressed = split_layout(st);
+  if (pressed) screen::press_button(st.ui, button, 8, 15);
+  run();
+  if (pressed && split_layout(st)) screen::press_button(st.ui, button, 15, 8);
 }
 
-// The features behind the function keys, control keys and Alt keys are
-// wired in by the work that builds each of them.
-void handle_extended_key(State&, const platform::Key&) {}
+// The explored share in its panel field, as "####%" yellow on cyan. The
+// cursor stays where the terminal has it.
+void print_explored(State& st) {
+  screen::Ega& e = st.ega;
+  const int row = e.cursor_row(), column = e.cursor_column();
+  e.fill_rect(127, 270, 167, 280, 3);
+  char text[16];
+  std::snprintf(text, sizeof text, "%4d%%", st.universe.explored_percent);
+  e.set_text_colour(141);
+  e.locate(35, 16);
+  e.print_text(text, false);
+  e.locate(row, column);
+}
+
+void draw_stardock(State& st) {
+  st.ega.fill_rect(231, 243, 271, 251, 3);
+  st.ega.draw_text(screen::kReplace, st.macro_var[16], 237, 244, 14, 3, 8);
+}
+
+void draw_message_bar(State& st) {
+  screen::draw_panel(st.ui, 0, 331, 640, 18, 15, 8, 7, 0);
+  screen::draw_panel(st.ui, 2, 333, 636, 14, 8, 15, 7, 0);
+  st.ega.fill_rect(4, 335, 634, 345, screen::kMessageColour);
+}
+
+void configuration(State& st) {
+  const int row = st.ega.cursor_row(), column = st.ega.cursor_column();
+  with_button(st, kConfigurationButton, [&] {
+    config::configuration_menu(st);
+    st.ega.locate(row, column);
+  });
+}
+
+void key_macro(State& st, const platform::Key& key) {
+  with_button(st, kMacroButton, [&] {
+    if (st.alt_key_macro) st.alt_key_macro(key);
+  });
+}
+
+}  // namespace
+
+void handle_key(State& st, const platform::Key& key) {
+  if (key.empty()) return;
+  switch (key[0]) {
+    case kCtrlX:  // the exit question belongs to the main loop
+      break;
+    case kCtrlP:  // printing a file
+    case kCtrlB:  // the Black Box recorder
+    case kCtrlC:  // the capture from the game's computer
+      // These features are wired in when they exist.
+      break;
+    case kCtrlY:
+      reload(st);
+      break;
+    case kCtrlZ:
+      status::toggle_layout(st);
+      break;
+    default:
+      // Keys are not echoed: what the player sees is what the game sends.
+      if (!st.plat.link().carrier_lost()) st.plat.link().send(key);
+      break;
+  }
+}
+
+void handle_extended_key(State& st, const platform::Key& key) {
+  if (key.size() < 2) return;
+  switch (static_cast<unsigned char>(key[1])) {
+    case 59:  // F1 the ship's library
+    case 60:  // F2 the ship control center
+    case 61:  // F3 the Starlog
+    case 62:  // F4 the data menu
+    case 64:  // F6 the level scanner
+    case 65:  // F7 the macro menu
+    case 67:  // F9 the shell
+    case 68:  // F10 the utility menu
+      // These features are wired in when they exist.
+      break;
+    case 63:  // F5
+      sector_map(st, nullptr);
+      break;
+    case 66:  // F8
+      configuration(st);
+      break;
+    default:
+      key_macro(st, key);
+      break;
+  }
+}
+
+void reload(State& st) {
+  screen::Ega& e = st.ega;
+  e.draw_text(screen::kReplace, "Reload:", 62, 337, 14, 9, 8);
+  e.draw_text(screen::kReplace, "Configuration (.CFG)   Database (.SCT/.PRT)   All Files", 132, 337,
+              15, 9, 8);
+  e.draw_text(screen::kReplace, "C", 131, 337, 12, 9, 8);
+  e.draw_text(screen::kReplace, "D", 315, 337, 12, 9, 8);
+  e.draw_text(screen::kReplace, "A", 500, 337, 12, 9, 8);
+  char choice = 0;
+  while (choice != 'C' && choice != 'D' && choice != 'A') {
+    const platform::Key k = st.ui.wait_key(false);
+    choice = k.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))) : 0;
+  }
+  screen::clear_message_line(st.ui);
+  reports::save_busted_ports(st);
+  if (choice == 'C' || choice == 'A') config::read_settings(st);
+  if (choice == 'D' || choice == 'A') database::load_database(st);
+  if (split_layout(st)) {
+    print_explored(st);
+    draw_stardock(st);
+  }
+}
+
+void sector_map(State& st, const std::function<void(State&)>& show_map) {
+  if (!st.plat.dos().exists(st.game_name + ".SCT")) {
+    screen::show_message(st.ui, "Unable to map. No sector data found.", true);
+    return;
+  }
+  if (!show_map) return;
+  screen::Ega& e = st.ega;
+  const int row = e.cursor_row(), column = e.cursor_column();
+  const bool split = split_layout(st);
+  const bool capture_on = st.capture_state == "ON";
+  const bool box_on = st.black_box_mode != 0;
+  // The panel is kept as it looks at rest, its buttons up.
+  if (split) {
+    if (capture_on) screen::press_button(st.ui, kCaptureButton, 15, 8);
+    if (box_on) screen::press_button(st.ui, kBlackBoxButton, 15, 8);
+  } else {
+    e.copy_page(1, 0);
+  }
+  const screen::ScreenBlock panel = e.save_block(0, 200, 639, 349);
+
+  show_map(st);
+
+  // Back in the program's own text grid, on a blank screen with page 0
+  // shown, as the change of text grid leaves the adapter.
+  e.set_text_grid(43);
+  for (int page : {1, 0}) {
+    e.set_active_page(page);
+    e.clear();
+  }
+  e.set_visible_page(0);
+  e.set_active_page(1);
+  e.put_block(0, 200, panel, screen::PutMode::kXor);
+  e.set_active_page(0);
+  if (split) {
+    e.copy_page(1, 0);
+    if (capture_on) screen::press_button(st.ui, kCaptureButton, 8, 15);
+    if (box_on) screen::press_button(st.ui, kBlackBoxButton, 8, 15);
+    status::scatter_stars(st, 640, 192, 0, 90);
+    if (st.universe.explored_percent > 1) print_explored(st);
+  } else {
+    draw_message_bar(st);
+    status::scatter_stars(st, 640, 326, 0, 160);
+  }
+  e.locate(row, column);
+  if (!st.plat.link().carrier_lost() && st.game_location == 1) st.plat.link().send("D\r");
+}
 
 }  // namespace orv::terminal

@@ -76,9 +76,21 @@ struct State {
   std::mt19937 rng{0};
   double random() { return std::generate_canonical<double, 32>(rng); }
 
-  // The icons cut from the icon picture, and the emblem kept for the map.
+  // The icons cut from the icon picture (indexed by status::IconId), and
+  // the emblem kept for the map.
   std::vector<screen::ScreenBlock> icons;
   screen::ScreenBlock emblem;
+
+  // The panel's lamps: the step counter 1-10 (0 before the first step) and
+  // the top-left corner of the lamp drawn last.
+  int lamp_counter = 0;
+  int lamp_x = 121;
+  int lamp_y = 209;
+
+  // Runs the macro bound to an extended key (Alt keys, cursor keys, F11,
+  // F12); the keyboard shows button 7 pressed around it. Empty until the
+  // macro runner is wired in.
+  std::function<void(const platform::Key&)> alt_key_macro;
 };
 
 }  // namespace orv

@@ -193,6 +193,15 @@ bool wait_for_file(const std::string& dir, const std::string& name, int program_
   return found;
 }
 
+// The game's settings file with the defaults, so that start-up does not
+// open the configuration menu (whose key wait runs the lamps).
+void write_default_settings(const ScratchDir& dir) {
+  const std::string zone(11, ' ');
+  dir.write("WINTEST.cfg", " 1 " + zone + " 1 " + zone + "LPT1\r\n" + " 2 " + zone + " 0 " + zone +
+                               "Class 0       Class 9\r\n" + " 3 " + zone + " 2400 " + std::string(8, ' ') +
+                               " 1000 \r\n" + std::string(28, ' ') + "\r\n");
+}
+
 TEST(WindowProgram, TheWindowShowsTheSnapshotsPageStretchedToFourByThree) {
   const std::string xvfb = find_on_path("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
@@ -201,9 +210,12 @@ TEST(WindowProgram, TheWindowShowsTheSnapshotsPageStretchedToFourByThree) {
   VirtualDisplay display(xvfb, screen.path());
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   install_icon_file(game);
+  write_default_settings(game);
   // The exit question puts text on the message line; the second snapshot,
-  // a second later, shows the window has had time to draw the page.
+  // a second later, shows the window has had time to draw the page. The
+  // full layout (Ctrl-Z) keeps the page still: the panel's lamps rest there.
   game.write("script.txt",
+             "key Ctrl-Z\n"
              "key Ctrl-X\n"
              "snapshot first.png\n"
              "wait 1000\n"
@@ -245,7 +257,8 @@ TEST(WindowProgram, TheWindowShowsTheSnapshotsPageStretchedToFourByThree) {
   {
     ScratchDir headless;
     install_icon_file(headless);
-    const RunResult r = run_script(headless, "key Ctrl-X\nsnapshot first.png\n", {"--seed", "7", "WINTEST"});
+    write_default_settings(headless);
+    const RunResult r = run_script(headless, "key Ctrl-Z\nkey Ctrl-X\nsnapshot first.png\n", {"--seed", "7", "WINTEST"});
     ASSERT_EQ(r.exit_status, 0) << r.err;
     Picture quiet;
     ASSERT_TRUE(read_png(headless.path() + "/first.png", quiet));

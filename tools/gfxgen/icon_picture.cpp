@@ -143,8 +143,8 @@ void draw_library(Pen& p) {
     p.line(14, y, 19, y, k == 2 ? kWhite : kGrey);
   }
   p.line(3, 15, 6, 15, kGrey);
-  p.line(11, 19, 11, 22, kRed);  // the bookmark ribbon
-  p.dot(12, 22, kRed);
+  p.line(11, 19, 11, 20, kRed);  // the bookmark ribbon
+  p.dot(12, 20, kRed);
 }
 
 // F2 and the ships alert: a trading ship flying to the right.
@@ -172,9 +172,9 @@ void draw_capture(Pen& p) {
   p.line(14, 7, 19, 6, kBlack);
   p.line(13, 10, 17, 10, kBlack);
   p.line(13, 13, 15, 14, kBlack);
-  p.line(10, 15, 13, 15, kBrown);
-  p.line(13, 15, 13, 18, kBrown);
-  p.sprite(0, 16, {
+  p.line(10, 14, 13, 14, kBrown);
+  p.line(13, 14, 13, 18, kBrown);
+  p.sprite(0, 15, {
       "0000000000000",
       "0EEEEEEEEEEE0",
       "08FFF888FFF80",
@@ -188,18 +188,18 @@ void draw_capture(Pen& p) {
 // F4, the data menu: a bar chart on a card.
 void draw_data_menu(Pen& p) {
   p.bar(0, 0, 26, 22, kGrey);
-  p.panel(1, 1, 25, 21, kWhite, kDarkGrey);
-  for (int y = 5; y <= 15; y += 5) p.line(5, y, 23, y, kGrey);
+  p.panel(1, 0, 25, 20, kWhite, kDarkGrey);
+  for (int y = 4; y <= 14; y += 5) p.line(5, y, 23, y, kGrey);
   struct Bar {
     int x, top, light, dark;
   };
-  for (const Bar& b : {Bar{6, 11, kLightRed, kRed}, Bar{10, 6, kLightGreen, kGreen},
-                       Bar{14, 13, kLightBlue, kBlue}, Bar{18, 3, kLightMagenta, kMagenta}}) {
-    p.bar(b.x, b.top, b.x + 2, 17, b.light);
-    p.line(b.x + 3, b.top, b.x + 3, 17, b.dark);
+  for (const Bar& b : {Bar{6, 10, kLightRed, kRed}, Bar{10, 5, kLightGreen, kGreen},
+                       Bar{14, 12, kLightBlue, kBlue}, Bar{18, 2, kLightMagenta, kMagenta}}) {
+    p.bar(b.x, b.top, b.x + 2, 16, b.light);
+    p.line(b.x + 3, b.top, b.x + 3, 16, b.dark);
   }
-  p.line(4, 3, 4, 18, kBlack);
-  p.line(4, 18, 23, 18, kBlack);
+  p.line(4, 2, 4, 17, kBlack);
+  p.line(4, 17, 23, 17, kBlack);
 }
 
 // F5, the sector map: sectors joined by warps in a dark frame. The
@@ -254,9 +254,9 @@ void draw_level_diagram(Pen& p) {
 // closed in colour 4 for the program to fill it yellow.
 void draw_macro_sheet(Pen& p) {
   p.bar(0, 0, 27, 22, kGrey);
-  p.panel(7, 4, 25, 21, kWhite, kRed);  // the sheet behind
-  p.line(26, 5, 26, 22, kDarkGrey);
-  p.line(8, 22, 26, 22, kDarkGrey);
+  p.panel(7, 4, 25, 20, kWhite, kRed);  // the sheet behind
+  p.line(26, 5, 26, 21, kDarkGrey);
+  p.line(8, 21, 26, 21, kDarkGrey);
   p.panel(2, 1, 20, 18, kYellow, kRed);
   // Indented lines like a listing.
   p.line(5, 4, 14, 4, kRed);
@@ -267,7 +267,7 @@ void draw_macro_sheet(Pen& p) {
   p.line(22, 8, 23, 8, kRed);  // the sheet behind has lines too
   p.line(22, 12, 24, 12, kRed);
   p.line(22, 16, 23, 16, kRed);
-  p.line(10, 20, 18, 20, kRed);
+  p.line(10, 19, 18, 19, kRed);
 }
 
 // F8, configuration: a spanner on a blue tile. The program draws the
@@ -276,8 +276,7 @@ void draw_macro_sheet(Pen& p) {
 void draw_configuration(Pen& p) {
   p.bar(0, 0, 22, 22, kGrey);
   p.panel(0, 0, 18, 21, kLightBlue, kBlue);
-  p.line(19, 2, 19, 22, kDarkGrey);  // the tile's shadow
-  p.line(2, 22, 19, 22, kDarkGrey);
+  p.line(19, 2, 19, 21, kDarkGrey);  // the tile's shadow
   // The spanner lies from the lower left to the upper right.
   const double hx = 12.0, hy = 5.0;   // centre of the open end
   const double tx = 5.0, ty = 16.0;   // centre of the ring end
@@ -349,12 +348,12 @@ void draw_reset(Pen& p) {
 // dark grey.
 void draw_printer(Pen& p) {
   p.bar(0, 0, 28, 22, kGrey);
-  p.panel(8, 0, 20, 8, kWhite, kBlack);  // paper going in
-  for (int y = 2; y <= 6; y += 2) p.line(10, y, 18, y, kDarkGrey);
+  p.panel(8, 1, 20, 8, kWhite, kBlack);  // paper going in
+  for (int y = 3; y <= 5; y += 2) p.line(10, y, 18, y, kDarkGrey);
   p.polygon({{3, 7}, {25, 7}, {27, 10}, {1, 10}}, kGrey, kBlack);  // the top
   p.panel(1, 10, 27, 18, kDarkGrey, kBlack);
   p.line(6, 13, 22, 13, kBlack);  // the paper slot
-  p.panel(7, 14, 21, 22, kWhite, kBlack);  // paper coming out
+  p.panel(7, 14, 21, 21, kWhite, kBlack);  // paper coming out
   p.line(9, 17, 18, 17, kDarkGrey);
   p.line(9, 19, 16, 19, kDarkGrey);
   p.dot(24, 16, kLightGreen);     // power lamp, in a black socket
@@ -364,15 +363,15 @@ void draw_printer(Pen& p) {
 // Ctrl-B, the Black Box recorder.
 void draw_black_box(Pen& p) {
   p.bar(0, 0, 22, 20, kGrey);
-  p.polygon({{1, 6}, {6, 1}, {21, 1}, {16, 6}}, kDarkGrey, kBlack);    // top
-  p.polygon({{16, 6}, {21, 1}, {21, 15}, {16, 20}}, kBlack, kBlack);   // side
-  p.panel(1, 6, 16, 20, kBlack, kBlack);                               // front
-  p.line(2, 6, 15, 6, kDarkGrey);
-  p.line(16, 7, 20, 3, kDarkGrey);
-  p.disc(6, 13, 2.6, kLightRed, kRed);  // the recording lamp
-  p.line(10, 11, 14, 11, kDarkGrey);
-  p.line(10, 14, 14, 14, kDarkGrey);
-  p.line(10, 17, 13, 17, kDarkGrey);
+  p.polygon({{1, 5}, {5, 1}, {21, 1}, {17, 5}}, kDarkGrey, kBlack);    // top
+  p.polygon({{17, 5}, {21, 1}, {21, 14}, {17, 18}}, kBlack, kBlack);   // side
+  p.panel(1, 5, 17, 18, kBlack, kBlack);                               // front
+  p.line(2, 5, 16, 5, kDarkGrey);
+  p.line(17, 6, 20, 3, kDarkGrey);
+  p.disc(6, 11, 2.6, kLightRed, kRed);  // the recording lamp
+  p.line(10, 9, 14, 9, kDarkGrey);
+  p.line(10, 12, 14, 12, kDarkGrey);
+  p.line(10, 15, 13, 15, kDarkGrey);
 }
 
 // Mines alert, put by exclusive-or onto a red box: a spiked space mine.
