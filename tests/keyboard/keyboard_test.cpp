@@ -20,9 +20,9 @@ using platform::extended_key;
 namespace scan = platform::scan;
 
 bool same_screen(const screen::Ega& a, const std::vector<std::uint8_t>& before) {
-  return std::memcmp(a.page(0), before.data(), screen::kPixels) == 0;
+  return a.page_pixels(0) == before;
 }
-std::vector<std::uint8_t> page0(const screen::Ega& e) { return {e.page(0), e.page(0) + screen::kPixels}; }
+std::vector<std::uint8_t> page0(const screen::Ega& e) { return e.page_pixels(0); }
 
 // A button's frame: dark top-left when pressed, white when up.
 bool pressed(const screen::Ega& e, int button) {
@@ -114,7 +114,9 @@ void scribbling_map(State& st) {
   st.ega.set_text_grid(25);
 }
 
-int page1_pixel(const screen::Ega& e, int x, int y) { return e.page(1)[y * screen::kWidth + x]; }
+int page1_pixel(const screen::Ega& e, int x, int y) {
+  return e.page_pixels(1)[static_cast<std::size_t>(y * screen::kWidth + x)];
+}
 
 TEST(SectorMap, SplitLayoutComesBackWithItsPanelButtonsAndStars) {
   Started s;
@@ -167,7 +169,8 @@ TEST(SectorMap, FullLayoutComesBackStarryWithItsMessageLine) {
   s.rig.dir.write("TEST.SCT", "");
   st.game_location = 2;
   terminal::handle_key(st, "\x1a");
-  std::vector<std::uint8_t> pristine(s.ega().page(1) + 200 * 640, s.ega().page(1) + 350 * 640);
+  const std::vector<std::uint8_t> page1 = s.ega().page_pixels(1);
+  std::vector<std::uint8_t> pristine(page1.begin() + 200 * 640, page1.end());
   terminal::sector_map(st, scribbling_map);
   const screen::Ega& e = s.ega();
   EXPECT_EQ(e.visible_page(), 0);
@@ -178,7 +181,7 @@ TEST(SectorMap, FullLayoutComesBackStarryWithItsMessageLine) {
   EXPECT_EQ(sky[5], 0);
   EXPECT_LE(640 * 331 - sky[0], 160);
   EXPECT_EQ(pixels_not(e, 0, 0, 326, 639, 330), 0);
-  EXPECT_EQ(std::memcmp(e.page(1) + 200 * 640, pristine.data(), pristine.size()), 0);
+  EXPECT_EQ(std::memcmp(e.page_pixels(1).data() + 200 * 640, pristine.data(), pristine.size()), 0);
   EXPECT_EQ(s.wire.sent, "");
 }
 

@@ -150,7 +150,8 @@ TEST(StartUpScreen, IconsAreOnTheirButtonsAndTheTitleHasRolledAway) {
   // Page 1 holds the same panel above a blank window.
   EXPECT_TRUE(same_area(e, 0, e, 1, 0, 200, 639, 349));
   int page1_lit = 0;
-  for (int i = 0; i < 640 * 200; ++i) page1_lit += e.page(1)[i] != 0;
+  const std::vector<std::uint8_t> page1 = e.page_pixels(1);
+  for (int i = 0; i < 640 * 200; ++i) page1_lit += page1[static_cast<std::size_t>(i)] != 0;
   EXPECT_EQ(page1_lit, 0);
 }
 

@@ -74,8 +74,10 @@ inline int pixels_not(const screen::Ega& e, int colour, int x1, int y1, int x2, 
 
 inline bool same_area(const screen::Ega& a, int pa, const screen::Ega& b, int pb, int x1, int y1,
                       int x2, int y2) {
+  const std::vector<std::uint8_t> pa_px = a.page_pixels(pa);
+  const std::vector<std::uint8_t> pb_px = b.page_pixels(pb);
   for (int y = y1; y <= y2; ++y)
-    if (std::memcmp(a.page(pa) + y * screen::kWidth + x1, b.page(pb) + y * screen::kWidth + x1,
+    if (std::memcmp(pa_px.data() + y * screen::kWidth + x1, pb_px.data() + y * screen::kWidth + x1,
                     static_cast<std::size_t>(x2 - x1 + 1)) != 0)
       return false;
   return true;
@@ -87,7 +89,8 @@ inline std::vector<bool> drawn_mask(const std::function<void(Rig&)>& draw) {
   scratch.st->ega.clear();
   draw(scratch);
   std::vector<bool> mask(screen::kPixels);
-  for (int i = 0; i < screen::kPixels; ++i) mask[static_cast<std::size_t>(i)] = scratch.st->ega.page(0)[i] != 0;
+  const std::vector<std::uint8_t> px = scratch.st->ega.page_pixels(0);
+  for (int i = 0; i < screen::kPixels; ++i) mask[static_cast<std::size_t>(i)] = px[static_cast<std::size_t>(i)] != 0;
   return mask;
 }
 
@@ -103,6 +106,7 @@ inline void expect_embossed(const screen::Ega& e, int x, int y, std::string_view
     });
   };
   const auto a = copy(x), b = copy(x + 2), c = copy(x + 1);
+  const std::vector<std::uint8_t> px = e.page_pixels(0);
   int wrong = 0, seen = 0;
   for (int i = 0; i < screen::kPixels; ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -112,7 +116,7 @@ inline void expect_embossed(const screen::Ega& e, int x, int y, std::string_view
     else if (a[k]) want = first;
     if (want < 0) continue;
     ++seen;
-    wrong += e.page(0)[i] != want;
+    wrong += px[k] != want;
   }
   EXPECT_GT(seen, 0) << text;
   EXPECT_EQ(wrong, 0) << "lettering \"" << text << "\" at (" << x << ", " << y << ")";
@@ -125,12 +129,13 @@ inline void expect_shadowed(const screen::Ega& e, int x, int y, std::string_view
   const std::string t(text);
   const auto a = drawn_mask([&](Rig& r) { screen::draw_vector_text(r.st->ui, x, y, t, 15); });
   const auto b = drawn_mask([&](Rig& r) { screen::draw_vector_text(r.st->ui, x + 1, y - 1, t, 15); });
+  const std::vector<std::uint8_t> px = e.page_pixels(0);
   int wrong = 0, seen = 0;
   for (int i = 0; i < screen::kPixels; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (!a[k] && !b[k]) continue;
     ++seen;
-    wrong += e.page(0)[i] != (b[k] ? top : shadow);
+    wrong += px[k] != (b[k] ? top : shadow);
   }
   EXPECT_GT(seen, 0) << text;
   EXPECT_EQ(wrong, 0) << "lettering \"" << text << "\" at (" << x << ", " << y << ")";
