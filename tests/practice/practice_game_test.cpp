@@ -11,7 +11,9 @@
 #include <string>
 
 #include "practice_game.h"
+#include "status/panel.h"
 #include "testlib/program_run.h"
+#include "testlib/snapshot_read.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -80,9 +82,21 @@ TEST(PracticeGame, LogInMoveUseTheComputerAndQuit) {
       "key y\n";
   const RunResult r = run_script(dir, script, {"--telnet", game.address(), "PRACTICE"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  EXPECT_TRUE(dir.exists("sector2.png"));
-  EXPECT_TRUE(dir.exists("computer.png"));
   game.stop();
+
+  // The panel's menu window followed the game: the main menu at the
+  // command prompt, the computer's menu at the computer prompt, each as the
+  // panel draws it.
+  const auto at_command = read_snapshot(dir.path() + "/sector2.png");
+  const auto at_computer = read_snapshot(dir.path() + "/computer.png");
+  ASSERT_FALSE(at_command.empty());
+  ASSERT_FALSE(at_computer.empty());
+  for (const auto& [location, shot] : {std::pair{1, &at_command}, std::pair{2, &at_computer}}) {
+    Rig menu;
+    menu.st->game_location = location;
+    status::draw_location_menu(*menu.st);
+    EXPECT_TRUE(same_region(menu.st->ega.page_pixels(0), *shot, 285, 205, 636, 293)) << "location " << location;
+  }
 
   // Start-up's carriage return, the move, the computer and the way out.
   EXPECT_EQ(without_telnet(read_file(transcript)), "\r2\rcqqy");
