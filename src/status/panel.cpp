@@ -283,6 +283,8 @@ void toggle_layout(State& st) {
   refresh_panel_fields(st);
   e.put_block(0, 0, kept, screen::PutMode::kCopy);
   e.locate(std::clamp(row, 1, kSplitRows), column);
+  // The pristine panel has the hatched window; the player's menu comes back.
+  if (st.location_menu_shown) draw_location_menu(st);
 }
 
 void refresh_panel_fields(State& st) {
@@ -345,11 +347,13 @@ void draw_location_menu(State& st) {
   for (std::size_t k = 0; k < middle.size(); ++k)
     draw_menu_entry(e, middle[k], middle_x, 214 + 8 * static_cast<int>(k));
   e.locate(row, column);
+  st.location_menu_shown = true;
 }
 
 void hatch_location_menu(State& st) {
   if (!split_layout(st)) return;
   hatch_menu_area(st.ega);
+  st.location_menu_shown = false;
 }
 
 }  // namespace orv::status

@@ -83,6 +83,9 @@ struct State {
 
   // The panel's lamps: the step counter 1-10 (0 before the first step) and
   // the top-left corner of the lamp drawn last.
+  // True while the panel's menu window shows a location's command list
+  // (not the hatch), so that it can be drawn again after a layout switch.
+  bool location_menu_shown = false;
   int lamp_counter = 0;
   int lamp_x = 121;
   int lamp_y = 209;

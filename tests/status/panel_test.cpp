@@ -285,6 +285,21 @@ TEST(LocationMenu, PlanetMenuDrawsTenEntriesFrom338AndLeavesTheRightColumnEmpty)
   EXPECT_GT(colour_counts(e, 338, 286, 400, 293)[0], 0);
 }
 
+TEST(LocationMenu, ComesBackAfterTheFullLayoutUnlessTheShopHatchWasShown) {
+  Started s;
+  ASSERT_TRUE(s.ok);
+  State& st = s.st();
+  status::recognise_prompt(st, "Planet c");
+  status::toggle_layout(st);
+  status::toggle_layout(st);
+  EXPECT_FALSE(area_hatched(s.ega()));
+  EXPECT_EQ(entries_in_column(s.ega(), 338), 10);
+  status::hatch_location_menu(st);
+  status::toggle_layout(st);
+  status::toggle_layout(st);
+  EXPECT_TRUE(area_hatched(s.ega()));
+}
+
 TEST(LocationMenu, ColumnsFollowTheLocation) {
   struct Case {
     int location;
