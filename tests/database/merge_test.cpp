@@ -123,7 +123,7 @@ TEST(MergeWarps, LoadsTheGameFirst) {
   EXPECT_EQ(g.sct(), lines({"   1    2                          P0", "   2    1"}));
   EXPECT_NE(g.r.dir.read("GAME.DAT").find("        33"), std::string::npos);
   EXPECT_EQ(st.busted[33], 1);
-  EXPECT_TRUE(st.universe.loaded);
+  EXPECT_TRUE(st.universe.database_loaded);
 }
 
 TEST(MergePorts, OrderedMergeKeepsTheGamesLines) {
@@ -186,7 +186,7 @@ TEST(MergeFile, Extensions) {
     EXPECT_EQ(g.sct(), lines({"   1    2"}));
     EXPECT_EQ(g.r.dir.read("GAME.PRT"), lines({"   2 -"}));
     EXPECT_EQ(!g.r.plat->played().empty(), c.message);
-    EXPECT_FALSE(g.r.st->universe.loaded);
+    EXPECT_FALSE(g.r.st->universe.database_loaded);
   }
 }
 
