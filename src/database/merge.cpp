@@ -42,7 +42,9 @@ void merge_warps(Universe& u, int s, std::string_view rest) {
     const std::string_view field = rest.substr(at, 4);
     if (screen::parse_int(field) <= 0) break;
     if (!has_field(warps, field)) {
-      warps += ' ';
+      // A record listed without warps starts its list in the first column;
+      // a blank before it would shift every field out of place.
+      if (!warps.empty()) warps += ' ';
       warps += field;
     }
   }

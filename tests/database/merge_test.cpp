@@ -66,6 +66,8 @@ TEST(MergeWarps, Cases) {
       {"12 40 merged with 40 77", lines({"   5   12   40"}), lines({"   5   40   77"}),
        lines({"   5   12   40   77"})},
       {"123 is not part of 1234", lines({"   5 1234"}), lines({"   5  123"}), lines({"   5 1234  123"})},
+      {"a listed sector without warps gets them from the first column", lines({"   5", "   6 "}),
+       lines({"   5   12   40", "   6    7"}), lines({"   5   12   40", "   6    7"})},
       {"a new sector brings its port code along", lines({"   5   12"}),
        lines({"   8    5                          P3", "   5   12                          P3"}),
        lines({"   5   12", "   8    5                          P3"})},
