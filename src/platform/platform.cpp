@@ -105,6 +105,8 @@ void Platform::wait_for_input(int timeout_ms, bool watch_link) {
 
 void Platform::pause_ms(int ms, bool key_ends) {
   if (ms <= 0) return;
+  // A waiting key ends a wait that keys may shorten, whatever its source.
+  if (key_ends && key_waiting()) return;
   // Scripted runs never spend real time on the program's own pauses.
   if (script_) return;
   native_pause(ms, key_ends);

@@ -185,6 +185,12 @@ TEST(Headless, TimedWaitsAndTonesPassOnTheVirtualClock) {
   p.clear_played();
   p.beep();
   EXPECT_EQ(p.played().front().frequency_hz, 800);
+  // A waiting key ends a wait that keys may shorten, and stays unread.
+  p.push_key("k");
+  const auto t1 = p.now_ms();
+  p.pause_ms(2000, true);
+  EXPECT_LT(p.now_ms() - t1, 2000);
+  EXPECT_EQ(p.read_key(), "k");
 }
 
 }  // namespace
