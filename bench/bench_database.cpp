@@ -87,7 +87,7 @@ void BM_LoadDatabase(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(orv::database::load_database(st));
   }
-  if (!st.universe.loaded) state.SkipWithError("nothing loaded");
+  if (!st.universe.database_loaded) state.SkipWithError("nothing loaded");
   state.SetBytesProcessed(state.iterations() * total_bytes());
 }
 BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMicrosecond);

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write_all(dir + "/F.SCT", game);
     write_all(dir + "/X.SCT", other);
     orv::database::merge_file(st, "X.SCT", "F", orv::reports::save_busted_ports);
-    if (st.universe.loaded) {
+    if (st.universe.database_loaded) {
       if (st.universe.size() != universe) std::abort();
       for (const std::string& l : lines_of(read_all(dir + "/F.SCT"))) {
         if (l.empty()) continue;

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   st.settings.universe_size = 1000;
   orv::database::load_database(st);
   const orv::database::Universe& u = st.universe;
-  if (!u.loaded || u.size() != 1000 || u.block().size() != 1000u * 32) std::abort();
+  if (!u.database_loaded || u.size() != 1000 || u.block().size() != 1000u * 32) std::abort();
   for (int s = 1; s <= 1000; ++s) {
     const std::string_view code = u.port_code(s);
     const bool ok = code == "  " || (code[0] == 'P' && code[1] >= '0' && code[1] <= '8');

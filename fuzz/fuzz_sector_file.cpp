@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const orv::database::Universe& u = st.universe;
   if (percent < 0 || percent > 100) std::abort();
   if (stopped) {
-    if (u.loaded || u.size() != 0) std::abort();
+    if (u.database_loaded || u.size() != 0) std::abort();
     return 0;
   }
-  if (!u.loaded || u.size() != universe) std::abort();
+  if (!u.database_loaded || u.size() != universe) std::abort();
   if (u.block().size() != static_cast<std::size_t>(universe) * orv::database::kRecordLength) std::abort();
   if (u.record(0).size() != 0 || u.record(universe + 1).size() != 0) std::abort();
   // The sector file never gives a port code; only sector 1 is marked.

@@ -180,7 +180,7 @@ int load_database(State& st, std::string_view base_name) {
   const bool panel = st.terminal_rows == kSplitRows;
   LoadProgressBar bar(panel ? &st.ega : nullptr, &st.plat);
 
-  u.loaded = false;
+  u.database_loaded = false;
   int percent = 0;
   const std::string sct = sector_file_name(base_name);
   if (screen::file_exists(dos, sct)) {
@@ -188,7 +188,7 @@ int load_database(State& st, std::string_view base_name) {
                      screen::kMessageTextColour, screen::kMessageColour, 8);
     st.plat.present();
     u.create_unexplored(size);
-    u.loaded = true;
+    u.database_loaded = true;
     // A sector listed twice counts once: the percent is a share of the
     // universe and never passes 100.
     std::vector<char> listed(static_cast<std::size_t>(size) + 1, 0);
@@ -207,7 +207,7 @@ int load_database(State& st, std::string_view base_name) {
       if (s > size) {
         if (!u.size_abort) abort_for_universe_size(st);
         u.size_abort();
-        u.loaded = false;
+        u.database_loaded = false;
         u.clear_table();
         u.explored_percent = 0;
         return 0;
@@ -229,7 +229,7 @@ int load_database(State& st, std::string_view base_name) {
   const std::string report = report_file_name(base_name);
   if (screen::file_exists(dos, report)) read_report_marks(st, report, size);
 
-  if (u.loaded) {
+  if (u.database_loaded) {
     for (int c : u.class0_sectors)
       if (u.has(c)) u.set_port_code(c, "P0");
     u.set_port_code(1, "P0");

@@ -42,7 +42,9 @@ void merge_warps(Universe& u, int s, std::string_view rest) {
     const std::string_view field = rest.substr(at, 4);
     if (screen::parse_int(field) <= 0) break;
     if (!has_field(warps, field)) {
-      warps += ' ';
+      // A record listed without warps starts its list in the first column;
+      // a blank before it would shift every field out of place.
+      if (!warps.empty()) warps += ' ';
       warps += field;
     }
   }
@@ -65,7 +67,7 @@ bool write_sector_file(State& st, const std::string& name) {
 void merge_warp_file(State& st, std::string_view file_name, std::string_view base_name,
                      SaveBusted save_busted) {
   Universe& u = st.universe;
-  if (!u.loaded) {
+  if (!u.database_loaded) {
     if (save_busted) save_busted(st, base_name);
     // The full layout for the call: no progress bar over the caller's window.
     const int rows = st.terminal_rows;
@@ -73,9 +75,9 @@ void merge_warp_file(State& st, std::string_view file_name, std::string_view bas
     load_database(st, base_name);
     st.terminal_rows = rows;
   }
-  if (!u.loaded) {
+  if (!u.database_loaded) {
     u.create_unexplored(st.settings.universe_size);
-    u.loaded = true;
+    u.database_loaded = true;
   }
   st.ega.draw_text(screen::kReplace, "Data Now Being Merged - Please wait...", 171, 337, 15,
                    screen::kMessageColour, 8);

@@ -29,7 +29,7 @@ static_assert(kUnexploredRecord.size() == kRecordLength);
 
 class Universe {
  public:
-  bool loaded = false;              // `database_loaded`
+  bool database_loaded = false;
   int explored_percent = 0;         // shown in the control panel
   std::array<int, kMaxClass0> class0_sectors{};  // 0 = none
   // Called instead of ending the program when a sector file does not fit

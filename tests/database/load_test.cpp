@@ -74,7 +74,7 @@ TEST(LoadDatabase, EdgeCases) {
       {"two sector lines", 1000, {lines({"   1    2    3", "   2    1"}), "-", "-"},
        [](const State& st, int percent) {
          const Universe& u = st.universe;
-         EXPECT_TRUE(u.loaded);
+         EXPECT_TRUE(u.database_loaded);
          EXPECT_EQ(u.size(), 1000);
          EXPECT_EQ(u.warp(1, 1), 2);
          EXPECT_EQ(u.warp(1, 2), 3);
@@ -160,7 +160,7 @@ TEST(LoadDatabase, EdgeCases) {
        {"-", lines({port_line(5, '-', '-', '-')}),
         lines({kFoundHeading, "  77 : Stardock, Class 9           : 1", "---", kBustedHeading, "", "      12"})},
        [](const State& st, int percent) {
-         EXPECT_FALSE(st.universe.loaded);
+         EXPECT_FALSE(st.universe.database_loaded);
          EXPECT_EQ(st.universe.size(), 0);
          EXPECT_EQ(st.universe.record(1), "");
          EXPECT_EQ(percent, 0);
@@ -308,7 +308,7 @@ TEST(LoadDatabase, SectorBeyondTheUniverseStopsTheLoad) {
   r.dir.write("G.SCT", lines({"   1    2", "1200    1", "   2    1"}));
   EXPECT_EQ(load_database(st), 0);
   EXPECT_EQ(aborts, 1);
-  EXPECT_FALSE(st.universe.loaded);
+  EXPECT_FALSE(st.universe.database_loaded);
   EXPECT_EQ(st.universe.size(), 0);
   // At the limit itself nothing stops.
   r.dir.write("G.SCT", lines({"1000    1"}));

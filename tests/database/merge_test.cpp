@@ -66,6 +66,8 @@ TEST(MergeWarps, Cases) {
       {"12 40 merged with 40 77", lines({"   5   12   40"}), lines({"   5   40   77"}),
        lines({"   5   12   40   77"})},
       {"123 is not part of 1234", lines({"   5 1234"}), lines({"   5  123"}), lines({"   5 1234  123"})},
+      {"a listed sector without warps gets them from the first column", lines({"   5", "   6 "}),
+       lines({"   5   12   40", "   6    7"}), lines({"   5   12   40", "   6    7"})},
       {"a new sector brings its port code along", lines({"   5   12"}),
        lines({"   8    5                          P3", "   5   12                          P3"}),
        lines({"   5   12", "   8    5                          P3"})},
@@ -123,7 +125,7 @@ TEST(MergeWarps, LoadsTheGameFirst) {
   EXPECT_EQ(g.sct(), lines({"   1    2                          P0", "   2    1"}));
   EXPECT_NE(g.r.dir.read("GAME.DAT").find("        33"), std::string::npos);
   EXPECT_EQ(st.busted[33], 1);
-  EXPECT_TRUE(st.universe.loaded);
+  EXPECT_TRUE(st.universe.database_loaded);
 }
 
 TEST(MergePorts, OrderedMergeKeepsTheGamesLines) {
@@ -186,7 +188,7 @@ TEST(MergeFile, Extensions) {
     EXPECT_EQ(g.sct(), lines({"   1    2"}));
     EXPECT_EQ(g.r.dir.read("GAME.PRT"), lines({"   2 -"}));
     EXPECT_EQ(!g.r.plat->played().empty(), c.message);
-    EXPECT_FALSE(g.r.st->universe.loaded);
+    EXPECT_FALSE(g.r.st->universe.database_loaded);
   }
 }
 
