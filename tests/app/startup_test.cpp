@@ -79,6 +79,25 @@ TEST(StartUp, CarrierGetsOneCarriageReturnNoCarrierGetsNothing) {
   }
 }
 
+TEST(StartUp, AnEmptyGameNameIsAskedForUntilTypedWithTheLampsAtRest) {
+  Started s;
+  State& st = *s.rig.st;
+  int idle_steps = 0;
+  st.ui.idle = [&] { ++idle_steps; };
+  // The waits leave the question without a key for a moment, when a key
+  // wait would run the lamps; an empty answer is asked again.
+  s.rig.dir.write("keys.txt", "wait 1\nkey Enter\nwait 1\ntype test\nkey Enter\nkey x\n");
+  std::string error;
+  ASSERT_TRUE(s.rig.plat->load_script(s.rig.dir.path() + "/keys.txt", error)) << error;
+  ASSERT_TRUE(s.start(""));
+  EXPECT_EQ(st.game_name, "TEST");
+  EXPECT_EQ(idle_steps, 0);
+  // The lamps run again afterwards.
+  ASSERT_TRUE(st.ui.idle);
+  st.ui.idle();
+  EXPECT_EQ(idle_steps, 1);
+}
+
 TEST(MainLoop, NoCarrierIsShownOnceHoweverOftenTheCarrierDrops) {
   Started s;
   ASSERT_TRUE(s.start());
