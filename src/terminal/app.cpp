@@ -194,8 +194,12 @@ void shut_down(State& st) {
   st.starlog.reset();
   st.recording.reset();
   st.playback.reset();
-  reports::save_busted_ports(st);
-  config::write_settings(st);
+  // A run that ends while the game name is still being asked for has no
+  // game whose files could be saved.
+  if (!st.game_name.empty()) {
+    reports::save_busted_ports(st);
+    config::write_settings(st);
+  }
   st.ega.set_text_colour(st.dos_foreground);
   st.plat.clear_text_screen();
 }

@@ -3,6 +3,7 @@
 // program where the way it ends is the point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -215,6 +216,20 @@ TEST(ScriptedRunDeathTest, WaitForGivesUpWithStatusThree) {
         }
       },
       testing::ExitedWithCode(3), "never arrives");
+}
+
+TEST(ScriptedRun, AScriptEndingAtTheGameNameQuestionWritesNoFiles) {
+  for (const char* script : {"", "type abc\n"}) {
+    ScratchDir dir;
+    install_icon_file(dir);
+    const RunResult r = run_script(dir, script, {});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"ORVANT.GFX", "script.txt"})) << '"' << script << '"';
+  }
 }
 
 TEST(ScriptedRun, BadScriptAndBadOptionsAreRefused) {
