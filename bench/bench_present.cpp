@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
+#include "screen/ega.h"
 
 namespace {
 
@@ -45,6 +47,44 @@ void BM_PresentPage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPage));
 }
 BENCHMARK(BM_PresentPage);
+
+// The same, with the page taken from the screen the way the program shows
+// it: the visible page assembled from its row table on every present, after
+// the terminal has scrolled so that the table is turned.
+void BM_PresentScreenPage(benchmark::State& state) {
+  orv::screen::Ega ega;
+  for (int r = 1; r <= 24; ++r) ega.draw_text(orv::screen::kReplace, std::string(80, 'A' + r), 0, 8 * (r - 1), 7, 0, 8);
+  for (int i = 0; i < 7; ++i) ega.scroll_text_rows(1, 1, 24, 80, 1, false);
+  std::string error;
+  auto plat = orv::platform::make_window_platform(nullptr, orv::platform::Dos(), 1, error);
+  if (!plat) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  orv::platform::Observer o;
+  o.visible_frame = [&] { return ega.visible_frame(); };
+  plat->set_observer(o);
+  int i = 0;
+  for (auto _ : state) {
+    ega.plot_pixel(orv::screen::kXor, 5, (i * 977) % 640, (i / 640 * 7) % 350);  // a changed page every time
+    ++i;
+    plat->present_now();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPage));
+}
+BENCHMARK(BM_PresentScreenPage);
+
+// Assembling the visible page alone, against the memcpy above.
+void BM_AssembleVisiblePage(benchmark::State& state) {
+  orv::screen::Ega ega;
+  for (int i = 0; i < 7; ++i) ega.scroll_text_rows(1, 1, 24, 80, 1, false);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ega.visible_frame().data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPage));
+}
+BENCHMARK(BM_AssembleVisiblePage);
 
 }  // namespace
 

@@ -62,7 +62,11 @@ std::vector<std::uint8_t> Ega::page_pixels(int n) const {
 }
 
 std::span<const std::uint8_t> Ega::visible_frame() const {
-  frame_ = page_pixels(visible_);
+  // Assembled into the same buffer every time: the window asks for it on
+  // every frame it shows.
+  const Page& pg = pages_[static_cast<std::size_t>(visible_)];
+  frame_.resize(kPixels);
+  for (int y = 0; y < kHeight; ++y) std::memcpy(frame_.data() + y * kWidth, pg.row(y), kWidth);
   return {frame_.data(), frame_.size()};
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "config/settings_file.h"
 #include "macros/macro_table.h"
@@ -45,8 +47,9 @@ void draw_game_name(State& st) {
 }
 
 // Asks for the game name on the message line until one is typed. The
-// lamps rest meanwhile.
+// lamps rest meanwhile: the key waits of the question get no idle step.
 void ask_game_name(State& st) {
+  const std::function<void()> idle = std::exchange(st.ui.idle, nullptr);
   st.ega.fill_rect(4, 336, 634, 344, screen::kMessageColour);
   st.plat.beep();
   st.ega.draw_text(screen::kReplace, "You forgot to enter a game name.  Please do so now:", 77, 337,
@@ -55,6 +58,7 @@ void ask_game_name(State& st) {
   while (name.empty()) name = screen::input_field(st.ui, 8, 43, 63, 137, 490);
   st.game_name = upper(name);
   st.ega.fill_rect(4, 336, 634, 344, screen::kMessageColour);
+  st.ui.idle = idle;
 }
 
 // Rolls the title up and away; the rows freed at the foot of the shrinking
@@ -190,8 +194,12 @@ void shut_down(State& st) {
   st.starlog.reset();
   st.recording.reset();
   st.playback.reset();
-  reports::save_busted_ports(st);
-  config::write_settings(st);
+  // A run that ends while the game name is still being asked for has no
+  // game whose files could be saved.
+  if (!st.game_name.empty()) {
+    reports::save_busted_ports(st);
+    config::write_settings(st);
+  }
   st.ega.set_text_colour(st.dos_foreground);
   st.plat.clear_text_screen();
 }

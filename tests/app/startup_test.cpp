@@ -3,6 +3,7 @@
 // program where the way it ends is the point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -77,6 +78,25 @@ TEST(StartUp, CarrierGetsOneCarriageReturnNoCarrierGetsNothing) {
     ASSERT_TRUE(s.start());
     EXPECT_EQ(s.wire.sent, "");
   }
+}
+
+TEST(StartUp, AnEmptyGameNameIsAskedForUntilTypedWithTheLampsAtRest) {
+  Started s;
+  State& st = *s.rig.st;
+  int idle_steps = 0;
+  st.ui.idle = [&] { ++idle_steps; };
+  // The waits leave the question without a key for a moment, when a key
+  // wait would run the lamps; an empty answer is asked again.
+  s.rig.dir.write("keys.txt", "wait 1\nkey Enter\nwait 1\ntype test\nkey Enter\nkey x\n");
+  std::string error;
+  ASSERT_TRUE(s.rig.plat->load_script(s.rig.dir.path() + "/keys.txt", error)) << error;
+  ASSERT_TRUE(s.start(""));
+  EXPECT_EQ(st.game_name, "TEST");
+  EXPECT_EQ(idle_steps, 0);
+  // The lamps run again afterwards.
+  ASSERT_TRUE(st.ui.idle);
+  st.ui.idle();
+  EXPECT_EQ(idle_steps, 1);
 }
 
 TEST(MainLoop, NoCarrierIsShownOnceHoweverOftenTheCarrierDrops) {
@@ -196,6 +216,20 @@ TEST(ScriptedRunDeathTest, WaitForGivesUpWithStatusThree) {
         }
       },
       testing::ExitedWithCode(3), "never arrives");
+}
+
+TEST(ScriptedRun, AScriptEndingAtTheGameNameQuestionWritesNoFiles) {
+  for (const char* script : {"", "type abc\n"}) {
+    ScratchDir dir;
+    install_icon_file(dir);
+    const RunResult r = run_script(dir, script, {});
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"ORVANT.GFX", "script.txt"})) << '"' << script << '"';
+  }
 }
 
 TEST(ScriptedRun, BadScriptAndBadOptionsAreRefused) {

@@ -50,6 +50,36 @@ TEST(DrawText, AtAnyXTouchesOnlyTheCellsPixels) {
   }
 }
 
+TEST(DrawText, RasterOpsCombineBothColoursWithTheScreen) {
+  const struct {
+    int mode;
+    int (*op)(int old, int colour);
+  } modes[] = {
+      {kReplace, [](int, int c) { return c; }},
+      {kAnd, [](int o, int c) { return o & c; }},
+      {kOr, [](int o, int c) { return o | c; }},
+      {kXor, [](int o, int c) { return o ^ c; }},
+  };
+  for (const auto& m : modes) {
+    Ega e;
+    fill_pattern(e);
+    const Ega before = e;
+    // Foreground 12 and background 5 differ in every plane pairing.
+    EXPECT_EQ(e.draw_text(m.mode, "Mq", 5, 3, 12, 5, 8), 21);
+    for (int i = 0; i < 2; ++i) {
+      const std::uint8_t* g = e.glyph(static_cast<std::uint8_t>("Mq"[i]));
+      for (int r = 0; r < 8; ++r)
+        for (int b = 0; b < 8; ++b) {
+          const int x = 5 + 8 * i + b, y = 3 + r;
+          const int colour = (g[r] & (0x80 >> b)) ? 12 : 5;
+          ASSERT_EQ(e.pixel(x, y), m.op(before.pixel(x, y), colour)) << m.mode << " at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(e.pixel(4, 3), before.pixel(4, 3)) << m.mode;
+    EXPECT_EQ(e.pixel(21, 3), before.pixel(21, 3)) << m.mode;
+  }
+}
+
 TEST(DrawText, AdvanceSevenOverlapsAndTheLastCharacterIsWhole) {
   Ega e;
   EXPECT_EQ(e.draw_text(kReplace, "HHH", 0, 0, 14, 0, 7), 21);
