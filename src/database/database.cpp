@@ -51,6 +51,8 @@ void set_flags_from_busted_line(std::string_view line, std::vector<int>& busted,
 // ending with "---"; the busted list from its heading to the end of the file.
 void read_report_marks(State& st, const std::string& name, int size) {
   Universe& u = st.universe;
+  // The report names the Class 0 sectors afresh each time it is read.
+  u.class0_sectors = {};
   screen::TextReader reader(st.plat.dos());
   int end = 0;
   int state = 0;
