@@ -85,6 +85,23 @@ TEST(Reload, OnlyCDOrAEndTheQuestion) {
   }
 }
 
+TEST(Reload, ANewUniverseSizeInTheFileResizesTheBustedFlagsKeepingThem) {
+  Started s;
+  ASSERT_TRUE(s.ok);
+  State& st = s.st();
+  st.busted[77] = 1;
+  const std::string zone(11, ' ');
+  s.rig.dir.write("TEST.cfg", " 1 " + zone + " 1 " + zone + "LPT1\r\n" +
+                                  " 2 " + zone + " 0 " + zone + "Class 0       Class 9\r\n" +
+                                  " 3 " + zone + " 2400 " + std::string(8, ' ') + " 2000 \r\n" +
+                                  std::string(28, ' ') + "\r\n");
+  s.rig.plat->push_key("c");
+  terminal::handle_key(st, "\x19");
+  EXPECT_EQ(st.settings.universe_size, 2000);
+  ASSERT_EQ(st.busted.size(), 2001u);
+  EXPECT_EQ(st.busted[77], 1);
+}
+
 // --- function keys ---------------------------------------------------------
 
 TEST(SectorMap, WithoutASectorFileTheMessageShowsAndTheScreenIsLeftAlone) {
