@@ -139,7 +139,13 @@ void reload(State& st) {
   }
   screen::clear_message_line(st.ui);
   reports::save_busted_ports(st);
-  if (choice == 'C' || choice == 'A') config::read_settings(st);
+  if (choice == 'C' || choice == 'A') {
+    config::read_settings(st);
+    // A universe size changed in the file takes effect now: the flags are
+    // sized to it (keeping those set), so that busted ports in the new
+    // sectors can be recorded.
+    st.busted.resize(static_cast<std::size_t>(st.settings.universe_size) + 1, 0);
+  }
   if (choice == 'D' || choice == 'A') database::load_database(st);
   if (split_layout(st)) {
     print_explored(st);

@@ -2,7 +2,15 @@
 // items.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <vector>
+
 #include "config/settings_file.h"
+#include "screen/toolkit.h"
+#include "screen/vector_font.h"
+#include "status/screen_checks.h"
 #include "terminal/state.h"
 #include "testlib/test_platform.h"
 
@@ -31,6 +39,9 @@ TEST(SettingsFile, DefaultsAreWrittenByteForByteAndPrivately) {
   game(rig);
   write_settings(*rig.st);
   EXPECT_EQ(rig.dir.read("TEST.cfg"), kDefaultFile);
+  struct stat info {};
+  ASSERT_EQ(::stat((rig.dir.path() + "/TEST.cfg").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the file holds the ship's password";
 }
 
 TEST(SettingsFile, EveryFieldSurvivesARoundTrip) {
@@ -166,6 +177,109 @@ TEST(ConfigurationMenu, BustedPortsOfThisRunSurviveLeavingTheMenu) {
     EXPECT_EQ(rig.st->busted[77], 1) << keys;
     EXPECT_EQ(rig.st->busted[999], 1) << keys;
   }
+}
+
+// Runs the menu, calling `look` (with the number of looks so far) each
+// time it waits for a key; `look` hands in the next keys.
+void run_menu(Rig& rig, const std::function<void(int)>& look) {
+  int looks = 0;
+  rig.st->ui.panel_shown = [] { return true; };
+  rig.st->ui.idle = [&] {
+    if (rig.plat->pushed_keys_left() == 0) look(looks++);
+  };
+  configuration_menu(*rig.st);
+}
+
+// Text drawn with an opaque background shows exactly as on a blank screen.
+void expect_text(const screen::Ega& e, std::string_view text, int x, int y, int fg, int bg,
+                 int advance = 8) {
+  Rig ref;
+  const int x2 = x + advance * static_cast<int>(text.size()) - 1;
+  ref.st->ega.fill_rect(x, y, x2, y + 7, bg);
+  ref.st->ega.draw_text(screen::kReplace, text, x, y, fg, bg, advance);
+  EXPECT_TRUE(test::same_area(e, 0, ref.st->ega, 0, x, y, x2, y + 7))
+      << "\"" << text << "\" at (" << x << ", " << y << ")";
+}
+
+TEST(ConfigurationMenu, DrawsItsWindowLabelsAndValuesInPlace) {
+  Rig rig;
+  game(rig).st->game_name = "AB";
+  State& st = *rig.st;
+  st.settings.baud_bps = 57600;
+  st.settings.handshake = 2;
+  st.settings.sound = false;
+  st.ega.fill_rect(0, 0, 639, 349, 5);
+  run_menu(rig, [&](int look) {
+    const screen::Ega& e = st.ega;
+    if (look == 0) {
+      test::expect_raised(e, 77, 0, 486, 139, "window");
+      test::expect_sunken(e, 84, 6, 473, 127, "inner panel");
+      test::expect_sunken(e, 104, 10, 193, 18, "title panel");
+      test::expect_sunken(e, 344, 10, 193, 18, "name panel");
+      EXPECT_EQ(e.pixel(76, 70), 5) << "nothing drawn left of the window";
+      EXPECT_EQ(e.pixel(300, 141), 5) << "nothing drawn below the window";
+      // The title, twice one pixel apart, in light blue.
+      Rig ref;
+      ref.st->ega.fill_rect(85, 7, 556, 39, 7);
+      screen::draw_vector_text(ref.st->ui, 123, 22, "CONFIGURATION MENU", 9);
+      screen::draw_vector_text(ref.st->ui, 124, 22, "CONFIGURATION MENU", 9);
+      int differ = 0, blue = 0;
+      for (int y = 7; y <= 39; ++y)
+        for (int x = 85; x <= 556; ++x) {
+          const bool want = ref.st->ega.pixel(x, y) == 9;
+          blue += want;
+          differ += want != (e.pixel(x, y) == 9);
+        }
+      EXPECT_GT(blue, 100);
+      EXPECT_EQ(differ, 0);
+      expect_text(e, "Game Name :", 364, 16, 6, 7);
+      expect_text(e, "      AB", 464, 16, 0, 7);
+      const char* labels[10] = {
+          ") ...Printer Port:", ") ......Comm Port:", ") ....Handshaking:", ") ............IRQ:",
+          ") ......Baud Rate:", ") ..Universe Size:", ") ...Port Alert 1:", ") ...Port Alert 2:",
+          ") ..........Sound:", ") .Space Graphics:"};
+      const char* values[10] = {"LPT1", " 2", "CTS/RTS", " 3", "57600",
+                                " 1000", "Class 0", "Class 9", "  OFF", "  ON "};
+      for (int i = 0; i < 10; ++i) {
+        const int y = 43 + 15 * (i % 5);
+        const bool left = i < 5;
+        expect_text(e, std::string(" ") + static_cast<char>('0' + (i + 1) % 10), left ? 90 : 320, y, 0, 7);
+        expect_text(e, labels[i], left ? 110 : 340, y, 8, 7);
+        expect_text(e, values[i], left ? 258 : 488, y, 4, 7);
+      }
+      expect_text(e, "Choose a number or <ENTER> to Exit", 150, 121, 9, 7, 10);
+      rig.plat->push_text("53");
+    } else {
+      // No character of 57600 or of CTS/RTS is left beside the new values.
+      expect_text(e, "2400    ", 258, 103, 4, 7);
+      expect_text(e, "ALL     ", 258, 73, 4, 7);
+      rig.plat->push_key("\r");
+    }
+  });
+  EXPECT_EQ(st.game_name, "AB");
+  EXPECT_TRUE(rig.dir.exists("AB.cfg"));
+  EXPECT_EQ(test::pixels_not(st.ega, 5, 0, 0, 639, 349), 0) << "the screen under the window is back";
+}
+
+TEST(SettingsFile, ADamagedFileIsReportedOnceAndRewrittenWhole) {
+  Rig rig;
+  game(rig);
+  State& st = *rig.st;
+  rig.dir.write("TEST.cfg", " 1 0 LPT2\r\n 1 x\r\n");
+  load_settings(st);
+  EXPECT_EQ(st.settings.printer_port, "LPT2");
+  EXPECT_FALSE(st.settings.space_graphics);
+  EXPECT_EQ(st.settings.comm_port, 1);
+  EXPECT_EQ(st.settings.universe_size, 1000);
+  EXPECT_EQ(st.busted.size(), 1001u);
+  Rig one;
+  screen::show_message(one.st->ui, "one message", true);
+  EXPECT_EQ(rig.plat->played().size(), one.plat->played().size()) << "said once, with its tune";
+  write_settings(st);
+  const std::string file = rig.dir.read("TEST.cfg");
+  EXPECT_EQ(file.substr(file.find("\r\n") + 2),
+            zone(" 1 ") + zone(" 0 ") + zone("Class 0") + "Class 9\r\n" + zone(" 3 ") + zone(" 2400 ") +
+                " 1000 \r\n" + std::string(28, ' ') + "\r\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,23 @@ TEST(Reload, OnlyCDOrAEndTheQuestion) {
     EXPECT_EQ(st.ega.cursor_row(), 7);
     EXPECT_EQ(st.ega.cursor_column(), 9);
   }
+}
+
+TEST(Reload, ANewUniverseSizeInTheFileResizesTheBustedFlagsKeepingThem) {
+  Started s;
+  ASSERT_TRUE(s.ok);
+  State& st = s.st();
+  st.busted[77] = 1;
+  const std::string zone(11, ' ');
+  s.rig.dir.write("TEST.cfg", " 1 " + zone + " 1 " + zone + "LPT1\r\n" +
+                                  " 2 " + zone + " 0 " + zone + "Class 0       Class 9\r\n" +
+                                  " 3 " + zone + " 2400 " + std::string(8, ' ') + " 2000 \r\n" +
+                                  std::string(28, ' ') + "\r\n");
+  s.rig.plat->push_key("c");
+  terminal::handle_key(st, "\x19");
+  EXPECT_EQ(st.settings.universe_size, 2000);
+  ASSERT_EQ(st.busted.size(), 2001u);
+  EXPECT_EQ(st.busted[77], 1);
 }
 
 // --- function keys ---------------------------------------------------------
@@ -226,9 +244,19 @@ TEST(FunctionKeys, F8OpensTheConfigurationMenuAndPutsTheCursorBack) {
   State& st = s.st();
   st.ega.locate(9, 33);
   std::filesystem::remove(s.rig.dir.path() + "/TEST.cfg");
-  s.rig.plat->push_key("\r");  // leaves the menu, which writes the settings
-  s.rig.plat->push_key("z");
+  // While the menu waits (for keys, animating) button 8 is down; Enter leaves
+  // the menu, which writes the settings.
+  bool down_meanwhile = false;
+  const std::function<void()> lamps = st.ui.idle;
+  st.ui.idle = [&] {
+    down_meanwhile = pressed(st.ega, 8);
+    if (lamps) lamps();
+    s.rig.plat->push_key("\r");
+    s.rig.plat->push_key("z");
+  };
   terminal::handle_extended_key(st, extended_key(66));
+  st.ui.idle = lamps;
+  EXPECT_TRUE(down_meanwhile);
   EXPECT_EQ(s.rig.plat->pushed_keys_left(), 1u);
   EXPECT_TRUE(released(s.ega(), 8));
   EXPECT_EQ(st.ega.cursor_row(), 9);
