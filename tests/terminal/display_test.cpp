@@ -530,6 +530,20 @@ TEST(Recogniser, AlertSitsBesideTheLineJustCompleted) {
   EXPECT_EQ(t.st.ega.pixel(514, top - 1), 0);
 }
 
+TEST(Recogniser, TextGoesOnBelowTheLineWhateverTheRecogniserPrinted) {
+  // A port report in a sector where the player was busted prints its mark
+  // beside the line; the next received text still starts the row below.
+  Term t;
+  t.st.busted.assign(1001, 0);
+  t.st.busted[512] = 1;
+  t.st.ega.locate(10, 1);
+  process_received(t.st, "Sector  : 512 in uno\r\nPorts   : Trade, Class 3 (BBS)\r\nN");
+  EXPECT_TRUE(cell_is(t.st.ega, 12, 1, 'N', 7, 0));
+  EXPECT_EQ(t.st.ega.cursor_row(), 12);
+  EXPECT_EQ(t.st.ega.cursor_column(), 2);
+  EXPECT_EQ(t.st.term.remembered_row, 12);
+}
+
 TEST(Recogniser, NoLineIsLookedAtDuringACapture) {
   for (int mode : {12, 6}) {
     SCOPED_TRACE(mode);
