@@ -1,6 +1,7 @@
-// Any bytes from the link through the terminal: no crash, after every piece
-// the terminal's state in range, and at the end nothing drawn outside the
-// terminal's part of the screen.
+// Any bytes from the link through the terminal and the recogniser behind
+// it: no crash, after every piece the terminal's state in range, and at the
+// end nothing drawn outside the terminal's part of the screen but what the
+// recogniser shows in the panel.
 //
 // Input: byte 0 picks the layout, the game location, the capture mode, the
 // Starlog state and the stars; byte 1 the size of the pieces the rest is
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "status/panel.h"
 #include "terminal/display.h"
 #include "terminal/state.h"
 
@@ -60,9 +62,22 @@ void check(const orv::State& st) {
   REQUIRE(a.oldest >= 0 && a.oldest < ListingAnimation::kTrail);
 }
 
+// The recogniser behind the terminal legitimately draws into the split
+// layout's panel: the location's command list and the last-move field
+// (a last move longer than the field's 11 characters runs on to its right).
+bool recogniser_area(const orv::State& st, int x, int y) {
+  if (st.terminal_rows != orv::kSplitRows) return false;
+  using namespace orv::status;
+  const bool menu = x >= kMenuX1 && x <= kMenuX2 && y >= kMenuY1 && y <= kMenuY2;
+  const bool last_move = x >= 183 && y >= 272 && y < 272 + 8;
+  return menu || last_move;
+}
+
 void check_panel_untouched(const orv::State& st) {
   const std::vector<std::uint8_t> p = st.ega.page_pixels(st.ega.active_page());
-  for (int i = first_panel_y(st) * 640; i < 640 * 350; ++i) REQUIRE(p[static_cast<std::size_t>(i)] == kPanelColour);
+  for (int y = first_panel_y(st); y < 350; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (!recogniser_area(st, x, y)) REQUIRE(p[static_cast<std::size_t>(y * 640 + x)] == kPanelColour);
 }
 
 }  // namespace

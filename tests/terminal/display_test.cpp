@@ -448,5 +448,114 @@ TEST(Capture, ListingFigureKeepsATrailOf20InsideItsArea) {
   EXPECT_EQ(t.st.term.listing.drawn, 1);
 }
 
+// --- the recogniser behind the terminal -------------------------------------
+
+struct PromptCase {
+  const char* name;
+  int location;  // before
+  int capture_mode;
+  std::string input;
+  int expected;  // location afterwards
+};
+
+TEST(Recogniser, LineStartIsLookedAtWhenTheLineHoldsExactly8Characters) {
+  const std::string esc = kEsc;
+  const std::vector<PromptCase> cases = {
+      {"the 8th character", 0, 0, "Command ", 1},
+      {"colour changes are not characters", 0, 0, esc + "[1;36mComm" + esc + "[0mand ", 1},
+      {"carriage returns are not characters", 0, 0, "Comm\rand ", 1},
+      {"a fresh line after a line feed", 0, 0, "Sector\r\nCommand ", 1},
+      {"8 again after a backspace", 0, 0, "CommandX\b ", 1},
+      {"the start of the line, not its end", 0, 0, "xCommand ", 0},
+      // At the StarDock any other text starting with "<" is a shop: a look
+      // at fewer than 8 characters would take "<StarDo" for one.
+      {"not at 7", 4, 0, "<StarDo", 4},
+      {"not at 7, nor at the line feed", 4, 0, "<StarDo\r\n", 4},
+      {"another shop at 8", 4, 0, "<Shipyar", 7},
+      {"one line start after another", 0, 0, "Computer command\r\nCommand [TL=00:00:00]\r\nPlanet #3 in sector 5", 3},
+      {"not during a listing capture", 0, 12, "Command ", 0},
+      {"not during a path capture", 0, 6, "Command ", 0},
+  };
+  for (const PromptCase& c : cases) {
+    for (Split split : {Split::kWhole, Split::kSingle}) {
+      SCOPED_TRACE(c.name);
+      Term t;
+      t.st.game_location = c.location;
+      t.st.capture_mode = c.capture_mode;
+      feed(t.st, c.input, split);
+      EXPECT_EQ(t.st.game_location, c.expected);
+    }
+  }
+}
+
+TEST(Recogniser, LineStartIsNotLookedAtAgainPast8Characters) {
+  // "Warps to" follows the newest sector display in the history: which one
+  // it found shows when the line start was looked at.
+  Term t;
+  t.st.game_location = 1;
+  process_received(t.st, "Warps to");
+  EXPECT_EQ(t.st.macro_var[18], "");  // looked at, but no sector display yet
+  terminal::add_to_history(t.st, "Sector  : 1234 in The Sphere");
+  process_received(t.st, "X");
+  EXPECT_EQ(t.st.macro_var[18], "");  // 9 characters: not looked at
+  process_received(t.st, "Y");
+  EXPECT_EQ(t.st.macro_var[18], "");
+  process_received(t.st, "\b\b");  // back to 8
+  EXPECT_EQ(t.st.macro_var[18], "1234");
+  EXPECT_EQ(t.st.macro_var[15], " > 1234");
+}
+
+TEST(Recogniser, EveryLineFeedHandsOverTheLineAsReceived) {
+  Term t;
+  t.st.busted.assign(1001, 0);
+  // Colour changes and backspaces are gone from the line the recogniser
+  // sees; each line is looked at before the next one arrives.
+  process_received(t.st, "Sector  : 512 in uno\r\n" + kEsc + "[35mPorts   " + kEsc +
+                             "[1;33m: Trade, Class 3 (BBS)\r\nThe port X\bGuards seize you!\r\nSector  : 77 in "
+                             "dos\r\nPorts   : Trade, Class 5 (SBS)\r\n");
+  EXPECT_EQ(t.st.busted[512], 1);
+  EXPECT_EQ(t.st.macro_var[19], "Class 5");
+  EXPECT_EQ(t.st.macro_var[18], "  77");
+  EXPECT_EQ(t.st.macro_var[15], " 512 >   77");
+}
+
+TEST(Recogniser, AlertSitsBesideTheLineJustCompleted) {
+  // The line is looked at after its line feed was printed: the alert's
+  // position follows the row below the line.
+  Term t;
+  t.st.ega.locate(10, 1);
+  process_received(t.st, "Ships   : Merchant Cruiser\r\n");
+  const int top = 8 * 11 - 28 - 2;
+  EXPECT_EQ(t.st.ega.pixel(514, top), 15);
+  EXPECT_EQ(t.st.ega.pixel(514, top - 1), 0);
+}
+
+TEST(Recogniser, TextGoesOnBelowTheLineWhateverTheRecogniserPrinted) {
+  // A port report in a sector where the player was busted prints its mark
+  // beside the line; the next received text still starts the row below.
+  Term t;
+  t.st.busted.assign(1001, 0);
+  t.st.busted[512] = 1;
+  t.st.ega.locate(10, 1);
+  process_received(t.st, "Sector  : 512 in uno\r\nPorts   : Trade, Class 3 (BBS)\r\nN");
+  EXPECT_TRUE(cell_is(t.st.ega, 12, 1, 'N', 7, 0));
+  EXPECT_EQ(t.st.ega.cursor_row(), 12);
+  EXPECT_EQ(t.st.ega.cursor_column(), 2);
+  EXPECT_EQ(t.st.term.remembered_row, 12);
+}
+
+TEST(Recogniser, NoLineIsLookedAtDuringACapture) {
+  for (int mode : {12, 6}) {
+    SCOPED_TRACE(mode);
+    Term t;
+    t.st.busted.assign(1001, 0);
+    t.st.macro_var[18] = " 512";
+    t.st.capture_mode = mode;
+    process_received(t.st, "The port Guards seize you!\r\nPorts   : Trade, Class 3 (BBS)\r\n");
+    EXPECT_EQ(t.st.busted[512], 0);
+    EXPECT_EQ(t.st.macro_var[19], "");
+  }
+}
+
 }  // namespace
 }  // namespace orv::test
