@@ -64,12 +64,12 @@ void check(const orv::State& st) {
 
 // The recogniser behind the terminal legitimately draws into the split
 // layout's panel: the location's command list and the last-move field
-// (a last move longer than the field's 11 characters runs on to its right).
+// (a last move longer than the field is cut at its 11 characters).
 bool recogniser_area(const orv::State& st, int x, int y) {
   if (st.terminal_rows != orv::kSplitRows) return false;
   using namespace orv::status;
   const bool menu = x >= kMenuX1 && x <= kMenuX2 && y >= kMenuY1 && y <= kMenuY2;
-  const bool last_move = x >= 183 && y >= 272 && y < 272 + 8;
+  const bool last_move = x >= 183 && x < 183 + 8 * 11 && y >= 272 && y < 272 + 8;
   return menu || last_move;
 }
 

@@ -338,7 +338,8 @@ void refresh_panel_fields(Ui& ui, std::string_view game_name, int explored_perce
   e.draw_text(kReplace, game_name, (92 - 8 * length_of(game_name)) / 2 + 126, 244, 1, 3, 8);
   e.fill_rect(231, 243, 271, 251, 3);
   e.draw_text(kReplace, stardock, 237, 244, 14, 3, 8);
-  e.draw_text(kReplace, last_move, 183, 272, 14, 3, 8);
+  // The last-move field holds 11 characters; longer texts are cut there.
+  e.draw_text(kReplace, last_move.substr(0, 11), 183, 272, 14, 3, 8);
   e.fill_rect(127, 270, 167, 280, 3);
   if (explored_percent > 0) {
     char percent[16];

@@ -85,7 +85,9 @@ bool sector_in_universe(const State& st, long n) {
 
 void draw_last_move(State& st) {
   if (!split_layout(st)) return;
-  st.ega.draw_text(screen::kReplace, pad_left(last_move(st), 11), 183, 272, 14, 3, 8);
+  // The field holds 11 characters; a longer text (a garbled sector line)
+  // is cut there rather than drawn over the rest of the panel.
+  st.ega.draw_text(screen::kReplace, pad_left(last_move(st), 11).substr(0, 11), 183, 272, 14, 3, 8);
 }
 
 // "Warps to": the game shows the sector the player is in; the sector

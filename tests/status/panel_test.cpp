@@ -376,3 +376,23 @@ TEST(LocationMenu, NothingIsDrawnInTheFullLayout) {
 
 }  // namespace
 }  // namespace orv::test
+
+namespace orv::test {
+namespace {
+
+TEST(PanelFields, ALastMoveLongerThanItsFieldIsCutAtTheField) {
+  Started s;
+  ASSERT_TRUE(s.ok);
+  State& st = s.st();
+  const std::vector<std::uint8_t> before = s.ega().page_pixels(0);
+  st.macro_var[15] = "123456789 > 987654321";
+  status::refresh_panel_fields(st);
+  const std::vector<std::uint8_t> after = s.ega().page_pixels(0);
+  // Right of the field's 11 characters nothing changed.
+  for (int y = 272; y < 280; ++y)
+    for (int x = 183 + 88; x < 640; ++x)
+      ASSERT_EQ(after[static_cast<std::size_t>(y * 640 + x)], before[static_cast<std::size_t>(y * 640 + x)]) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace orv::test
