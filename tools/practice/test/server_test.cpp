@@ -129,7 +129,9 @@ TEST(PracticeProgram, SendsSlowlyWhenAsked) {
 }
 
 TEST(PracticeProgram, RefusesBadArguments) {
-  for (const auto& args : {std::vector<std::string>{"--sectors", "999"}, {"--sectors", "5001"}, {"--bogus"}}) {
+  // A transcript that cannot be written is refused before a port is named.
+  for (const auto& args : {std::vector<std::string>{"--sectors", "999"}, {"--sectors", "5001"}, {"--bogus"},
+                           {"--transcript", "/nonexistent-directory/sent.log"}}) {
     EXPECT_THROW(PracticeGame game(args), std::runtime_error);
   }
 }
