@@ -59,7 +59,6 @@ TEST(PracticeGame, LogInMoveUseTheComputerAndQuit) {
   install_icon_file(dir);
   install_offline_settings(dir, "PRACTICE");
   const std::string transcript = dir.path() + "/sent.bin";
-  // Plain text: the run checks the exchange, not the colours.
   orv::practice::PracticeGame game({"--seed", "1", "--transcript", transcript});
 
   // Seed 1: sector 1 warps to 2, 3, 293 and 874.

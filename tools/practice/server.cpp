@@ -84,6 +84,17 @@ class ConnectionIo : public Io {
 int serve(const ServerOptions& options) {
   const Universe universe = generate_universe(options.seed, options.sectors);
 
+  // The transcript is opened before anything listens, so that a game that
+  // cannot keep one never reports a port.
+  std::ofstream transcript;
+  if (!options.transcript.empty()) {
+    transcript.open(options.transcript, std::ios::binary | std::ios::trunc);
+    if (!transcript) {
+      std::fprintf(stderr, "orvant-practice: cannot write %s\n", options.transcript.c_str());
+      return 1;
+    }
+  }
+
   const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
   if (listener < 0) {
     std::perror("socket");
@@ -104,16 +115,6 @@ int serve(const ServerOptions& options) {
   ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
   std::printf("port %d\n", ntohs(addr.sin_port));
   std::fflush(stdout);
-
-  std::ofstream transcript;
-  if (!options.transcript.empty()) {
-    transcript.open(options.transcript, std::ios::binary | std::ios::trunc);
-    if (!transcript) {
-      std::fprintf(stderr, "orvant-practice: cannot write %s\n", options.transcript.c_str());
-      ::close(listener);
-      return 1;
-    }
-  }
 
   for (int served = 0; options.max_connections == 0 || served < options.max_connections; ++served) {
     const int fd = ::accept(listener, nullptr, nullptr);

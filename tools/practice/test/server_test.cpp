@@ -5,10 +5,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -128,8 +130,40 @@ TEST(PracticeProgram, SendsSlowlyWhenAsked) {
   EXPECT_GT(c.reads(), 100);
 }
 
+TEST(PracticeProgram, EndsWithTheProcessThatStartedIt) {
+  // A helper process starts a game, names its port and is killed before it
+  // can stop the game, as a test killed by a time-out would be.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t helper = ::fork();
+  ASSERT_GE(helper, 0);
+  if (helper == 0) {
+    ::close(fds[0]);
+    PracticeGame game;
+    const int port = game.port();
+    if (::write(fds[1], &port, sizeof port) != sizeof port) ::_exit(1);
+    ::raise(SIGKILL);
+  }
+  ::close(fds[1]);
+  int port = 0;
+  ASSERT_EQ(::read(fds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+  ::close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(helper, &status, 0), helper);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  // The game is gone: a connection, if the port still takes one, ends
+  // without the game ever reaching its prompt.
+  Client c(port);
+  if (c.connected()) {
+    EXPECT_FALSE(c.read_until(kPrompt));
+  }
+}
+
 TEST(PracticeProgram, RefusesBadArguments) {
-  for (const auto& args : {std::vector<std::string>{"--sectors", "999"}, {"--sectors", "5001"}, {"--bogus"}}) {
+  // A transcript that cannot be written is refused before a port is named.
+  for (const auto& args : {std::vector<std::string>{"--sectors", "999"}, {"--sectors", "5001"}, {"--bogus"},
+                           {"--transcript", "/nonexistent-directory/sent.log"}}) {
     EXPECT_THROW(PracticeGame game(args), std::runtime_error);
   }
 }
