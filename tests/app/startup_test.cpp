@@ -12,6 +12,7 @@
 #include "testlib/fake_link.h"
 #include "testlib/loopback_peer.h"
 #include "testlib/program_run.h"
+#include "testlib/snapshot_read.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -298,7 +299,24 @@ TEST(TelnetSession, ThePeersCloseShowsNoCarrierAndKeysAreNoLongerSent) {
   closer.join();
   EXPECT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(s.peer.received(), "\rhello");
-  EXPECT_TRUE(s.dir.exists("after.png"));
+  // "NO CARRIER" stands once, at column 1 of a terminal row, in colour 3.
+  const auto shot = read_snapshot(s.dir.path() + "/after.png");
+  ASSERT_FALSE(shot.empty());
+  screen::Ega notice;
+  notice.set_text_colour(131);
+  notice.locate(1, 1);
+  notice.print_text("NO CARRIER", false);
+  const std::vector<std::uint8_t> want = notice.page_pixels(0);
+  int found = 0;
+  for (int row = 1; row <= 24; ++row) {
+    bool same = true;
+    for (int y = 0; y < 8 && same; ++y)
+      for (int x = 0; x < 80 && same; ++x)
+        same = shot[static_cast<std::size_t>((8 * (row - 1) + y) * 640 + x)] ==
+               want[static_cast<std::size_t>(y * 640 + x)];
+    found += same;
+  }
+  EXPECT_EQ(found, 1);
 }
 
 TEST(TelnetSession, LongGameNamesAreCutToEightCapitals) {
