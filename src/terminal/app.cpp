@@ -25,6 +25,9 @@ constexpr char kCtrlX = 24;
 // How long the main loop rests when nothing came in. Short enough that
 // received text is drawn at once and the lamps step at a steady pace.
 constexpr int kLoopWaitMs = 20;
+// The lamps step at most this often, so that they blink at one steady pace
+// whether the program idles or text pours in.
+constexpr int kLampStepMs = 50;
 // Each step of the title roll.
 constexpr int kRollPauseMs = 12;
 
@@ -100,6 +103,14 @@ void open_link(State& st) {
   st.plat.set_link(std::move(link));
 }
 
+// One step of the panel's lamps when one is due.
+void lamp_step(State& st) {
+  const std::int64_t now = st.plat.now_ms();
+  if (now - st.last_lamp_ms < kLampStepMs) return;
+  st.last_lamp_ms = now;
+  status::blink_lamps(st);
+}
+
 }  // namespace
 
 bool start_up(State& st, const Options& options) {
@@ -160,7 +171,7 @@ void main_loop_pass(State& st) {
   platform::Platform& plat = st.plat;
   platform::Key key = plat.read_key();
   if (plat.link().carrier_lost()) show_no_carrier(st);
-  if (st.terminal_rows == kSplitRows) status::blink_lamps(st);
+  if (st.terminal_rows == kSplitRows) lamp_step(st);
   if (key.size() == 1 && key[0] == kCtrlX) {
     plat.beep();
     st.ega.draw_text(screen::kReplace, "Do you really want to exit ORVANT?  Y/N", 164, 337, 14, 9, 8);
@@ -233,7 +244,7 @@ int run_program(const Options& options) {
     }
   }
   auto st = std::make_unique<State>(*plat);
-  st->ui.idle = [s = st.get()] { status::blink_lamps(*s); };
+  st->ui.idle = [s = st.get()] { lamp_step(*s); };
   platform::Observer observer;
   observer.visible_frame = [s = st.get()] { return s->ega.visible_frame(); };
   observer.received_contains = [s = st.get()](std::string_view text) {

@@ -87,6 +87,7 @@ struct State {
   // (not the hatch), so that it can be drawn again after a layout switch.
   bool location_menu_shown = false;
   int lamp_counter = 0;
+  std::int64_t last_lamp_ms = -1000000;  // when the lamps last stepped (program clock)
   int lamp_x = 121;
   int lamp_y = 209;
 

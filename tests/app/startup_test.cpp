@@ -291,6 +291,8 @@ TEST(TelnetSession, ExitQuestionAnswers) {
 
 TEST(TelnetSession, ThePeersCloseShowsNoCarrierAndKeysAreNoLongerSent) {
   Session s;
+  // No stars, so that the notice's pixels can be compared exactly.
+  s.dir.write("GAME.cfg", " 1 0 LPT1\r\n 0 0 Class 0 Class 9\r\n 3 2400 1000\r\n\r\n");
   std::thread closer([&] {
     if (s.peer.wait_for("hello", 20000)) s.peer.hang_up();
   });
