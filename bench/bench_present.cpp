@@ -4,6 +4,7 @@
 // given, so it needs no screen.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -47,6 +48,39 @@ void BM_PresentPage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPage));
 }
 BENCHMARK(BM_PresentPage);
+
+// Presenting and a memcpy of the page's bytes in one loop: the ratio of
+// their costs from the same moments of the same machine.
+void BM_PresentAgainstMemcpy(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::uint8_t> page(kPage, 1);
+  std::vector<std::uint8_t> copy(kPage);
+  std::string error;
+  auto plat = orv::platform::make_window_platform(nullptr, orv::platform::Dos(), 1, error);
+  if (!plat) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  orv::platform::Observer o;
+  o.visible_frame = [&] { return orv::platform::Frame(page.data(), page.size()); };
+  plat->set_observer(o);
+  Clock::duration shown{}, copied{};
+  std::size_t i = 0;
+  for (auto _ : state) {
+    page[(i++ * 977) % kPage] ^= 5;
+    const auto t0 = Clock::now();
+    plat->present_now();
+    const auto t1 = Clock::now();
+    std::memcpy(copy.data(), page.data(), kPage);
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    shown += t1 - t0;
+    copied += t2 - t1;
+  }
+  state.counters["cost_vs_memcpy"] =
+      std::chrono::duration<double>(shown).count() / std::chrono::duration<double>(copied).count();
+}
+BENCHMARK(BM_PresentAgainstMemcpy);
 
 // The same, with the page taken from the screen the way the program shows
 // it: the visible page assembled from its row table on every present, after

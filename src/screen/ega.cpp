@@ -115,21 +115,22 @@ static_assert(std::endian::native == std::endian::little, "kSpread is laid out f
 
 namespace {
 
-// Draws whole on-screen cells of height H for each character, replacing
-// the cells' pixels. H is fixed at compile time so that the row loops
-// unroll; all loads come before the stores, since stores through byte
-// pointers could otherwise alias the glyphs and force them to be re-read.
-template <int H>
-int put_cells(std::uint8_t* const* rows, const std::uint8_t* font, std::string_view text, int x,
+// Draws whole on-screen cells for each character, replacing the cells'
+// pixels. `Rows` gives the address of glyph row r of the cells: either one
+// base and the screen's stride (the rows lie one after the other, the usual
+// case) or a table (a scroll has split them). A glyph row becomes eight
+// pixel bytes at once: its bits spread to a byte mask select foreground or
+// background.
+template <typename Rows>
+int put_cells(const Rows& rows, int height, const std::uint8_t* font, std::string_view text, int x,
               int advance, std::uint64_t fg8, std::uint64_t bg8) {
   for (char ch : text) {
-    const std::uint8_t* g = font + static_cast<std::uint8_t>(ch) * H;
-    std::uint64_t pixels[H];
-    for (int r = 0; r < H; ++r) {
+    const std::uint8_t* g = font + static_cast<std::uint8_t>(ch) * height;
+    for (int r = 0; r < height; ++r) {
       const std::uint64_t mask = kSpread[g[r]];
-      pixels[r] = (fg8 & mask) | (bg8 & ~mask);
+      const std::uint64_t pixels = (fg8 & mask) | (bg8 & ~mask);
+      std::memcpy(rows(r) + x, &pixels, 8);
     }
-    for (int r = 0; r < H; ++r) std::memcpy(rows[r] + x, &pixels[r], 8);
     x += advance;
   }
   return x;
@@ -150,11 +151,15 @@ int Ega::draw_text(int mode, std::string_view text, int x, int y, int foreground
       last_x >= 0 && x + 8 <= kWidth && last_x + 8 <= kWidth) {
     const std::uint64_t fg8 = 0x0101010101010101ull * fg;
     const std::uint64_t bg8 = 0x0101010101010101ull * bg;
-    std::uint8_t* rows[14];  // only the first cell_height_ are set and used
     Page& pg = active();
-    for (int r = 0; r < cell_height_; ++r) rows[r] = pg.row(y + r);
-    return cell_height_ == 8 ? put_cells<8>(rows, font_, text, x, advance, fg8, bg8)
-                             : put_cells<14>(rows, font_, text, x, advance, fg8, bg8);
+    std::uint8_t* const first = pg.row(y);
+    bool contiguous = true;
+    for (int r = 1; r < cell_height_; ++r) contiguous = contiguous && pg.row(y + r) == first + r * kWidth;
+    if (contiguous)
+      return put_cells([first](int r) { return first + r * kWidth; }, cell_height_, font_, text, x,
+                       advance, fg8, bg8);
+    return put_cells([&pg, y](int r) { return pg.row(y + r); }, cell_height_, font_, text, x, advance,
+                     fg8, bg8);
   }
   for (char ch : text) {
     const std::uint8_t* g = glyph(static_cast<std::uint8_t>(ch));

@@ -238,3 +238,24 @@ TEST(Pages, DrawingGoesToTheActivePageAndCopyPageCopies) {
 
 }  // namespace
 }  // namespace orv::screen
+
+namespace orv::screen {
+namespace {
+
+// Whole-width scrolls turn the page's row table; text drawn afterwards over
+// the rows where the turn wraps must land exactly as on a fresh page.
+TEST(ScrollTextRows, TextDrawnAcrossTurnedRowsLandsWhereItWould) {
+  Ega scrolled;
+  scrolled.scroll_text_rows(1, 1, 24, 80, 1, false);  // rows 0-191 turned by 8 pixels
+  scrolled.scroll_text_rows(1, 1, 3, 80, -1, false);  // and a second, smaller turn
+  Ega fresh;
+  // y = 186 straddles the foot of the first turned block; y = 20 the second.
+  for (int y : {186, 20, 0, 336}) {
+    scrolled.draw_text(kReplace, "Mixed 123", 13, y, 14, 1, 8);
+    fresh.draw_text(kReplace, "Mixed 123", 13, y, 14, 1, 8);
+  }
+  EXPECT_EQ(scrolled.page_pixels(0), fresh.page_pixels(0));
+}
+
+}  // namespace
+}  // namespace orv::screen
