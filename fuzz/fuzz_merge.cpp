@@ -15,37 +15,18 @@
 
 #include "database/database.h"
 #include "database/merge.h"
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "reports/scan_report.h"
 #include "screen/ega.h"
 #include "terminal/state.h"
 
+using orv::fuzz::read_all;
+using orv::fuzz::write_all;
+
 namespace {
 
-// The scratch directory of this run, removed again at exit.
-std::string g_scratch;
-
-std::string scratch_dir() {
-  static std::string dir = [] {
-    std::string t = "/tmp/orvant-fuzz-merge-XXXXXX";
-    if (!::mkdtemp(t.data())) std::abort();
-    g_scratch = t;
-    std::atexit([] { std::filesystem::remove_all(g_scratch); });
-    return t;
-  }();
-  return dir;
-}
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_all(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+const std::string& scratch_dir() { return orv::fuzz::scratch_dir("merge"); }
 
 // Lines as the line reader sees them: ended by CR, CR LF or LF.
 std::set<std::string> lines_of(const std::string& bytes) {

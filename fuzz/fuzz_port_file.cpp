@@ -10,34 +10,20 @@
 #include <string>
 
 #include "database/database.h"
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "terminal/state.h"
 
 namespace {
 
-// The scratch directory of this run, removed again at exit.
-std::string g_scratch;
-
-std::string scratch_dir() {
-  static std::string dir = [] {
-    std::string t = "/tmp/orvant-fuzz-prt-XXXXXX";
-    if (!::mkdtemp(t.data())) std::abort();
-    g_scratch = t;
-    std::atexit([] { std::filesystem::remove_all(g_scratch); });
-    std::ofstream(t + "/F.SCT", std::ios::binary) << "   1    2    3\r\n   2    1\r\n";
-    return t;
-  }();
-  return dir;
-}
+// The scratch directory of this run, with the game's sector file in it.
+const std::string& scratch_dir() { return orv::fuzz::scratch_dir("prt", {{"F.SCT", "   1    2    3\r\n   2    1\r\n"}}); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string dir = scratch_dir();
-  {
-    std::ofstream out(dir + "/F.PRT", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  orv::fuzz::write_all(dir + "/F.PRT", std::string_view(reinterpret_cast<const char*>(data), size));
   static auto plat = orv::platform::make_headless_platform(nullptr, orv::platform::Dos(dir));
   orv::State st(*plat);
   st.game_name = "F";

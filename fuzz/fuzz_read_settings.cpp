@@ -12,31 +12,15 @@
 #include <string>
 
 #include "config/settings_file.h"
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "terminal/state.h"
 
+using orv::fuzz::read_all;
+
 namespace {
 
-// The scratch directory of this run, removed again at exit.
-std::string g_scratch;
-
-std::string scratch_dir() {
-  static std::string dir = [] {
-    std::string t = "/tmp/orvant-fuzz-cfg-XXXXXX";
-    if (!::mkdtemp(t.data())) std::abort();
-    g_scratch = t;
-    std::atexit([] { std::filesystem::remove_all(g_scratch); });
-    return t;
-  }();
-  return dir;
-}
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+const std::string& scratch_dir() { return orv::fuzz::scratch_dir("cfg"); }
 
 void check(const orv::State& st) {
   const orv::config::Settings& s = st.settings;

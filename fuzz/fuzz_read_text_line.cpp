@@ -12,29 +12,13 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_support.h"
 #include "platform/dos.h"
 #include "screen/files.h"
 
 namespace {
 
-// A scratch directory for the input file, removed at exit.
-struct ScratchDir {
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "orvant-fuzz-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    path = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::string path;
-};
-
-const std::string& scratch_dir() {
-  static const ScratchDir dir;
-  return dir.path;
-}
+const std::string& scratch_dir() { return orv::fuzz::scratch_dir("txt"); }
 
 std::string expected_text(std::string_view bytes) {
   if (!bytes.empty() && bytes.back() == '\x1a') bytes.remove_suffix(1);
@@ -56,10 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::size_t block = static_cast<std::size_t>(data[0] % 16) + 1;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  {
-    std::ofstream out(scratch_dir() + "/FUZZ.TXT", std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  orv::fuzz::write_all(scratch_dir() + "/FUZZ.TXT", bytes);
   orv::platform::Dos dos(scratch_dir());
   orv::screen::TextReader reader(dos, data[0] & 0x80 ? orv::screen::TextReader::kBlockSize : block);
   std::string joined;

@@ -11,33 +11,22 @@
 #include <vector>
 
 #include "database/database.h"
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "reports/scan_report.h"
 #include "terminal/state.h"
 
 namespace {
 
-// The scratch directory of this run, removed again at exit.
-std::string g_scratch;
-
-std::string scratch_dir() {
-  static std::string dir = [] {
-    std::string t = "/tmp/orvant-fuzz-dat-XXXXXX";
-    if (!::mkdtemp(t.data())) std::abort();
-    g_scratch = t;
-    std::atexit([] { std::filesystem::remove_all(g_scratch); });
-    std::ofstream(t + "/F.SCT", std::ios::binary) << "   1    2\r\n";
-    return t;
-  }();
-  return dir;
-}
+// The scratch directory of this run, with the game's sector file in it.
+const std::string& scratch_dir() { return orv::fuzz::scratch_dir("dat", {{"F.SCT", "   1    2\r\n"}}); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string dir = scratch_dir();
   const std::string report(reinterpret_cast<const char*>(data), size);
-  std::ofstream(dir + "/F.DAT", std::ios::binary | std::ios::trunc) << report;
+  orv::fuzz::write_all(dir + "/F.DAT", report);
   static auto plat = orv::platform::make_headless_platform(nullptr, orv::platform::Dos(dir));
   orv::State st(*plat);
   st.game_name = "F";

@@ -11,29 +11,13 @@
 #include <string>
 
 #include "database/database.h"
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "terminal/state.h"
 
 namespace {
 
-// The scratch directory of this run, removed again at exit.
-std::string g_scratch;
-
-std::string scratch_dir() {
-  static std::string dir = [] {
-    std::string t = "/tmp/orvant-fuzz-sct-XXXXXX";
-    if (!::mkdtemp(t.data())) std::abort();
-    g_scratch = t;
-    std::atexit([] { std::filesystem::remove_all(g_scratch); });
-    return t;
-  }();
-  return dir;
-}
-
-void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
+const std::string& scratch_dir() { return orv::fuzz::scratch_dir("sct"); }
 
 }  // namespace
 
@@ -41,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int universe = 1000 + 500 * (data[0] % 9);
   const std::string dir = scratch_dir();
-  write_file(dir + "/F.SCT", data + 1, size - 1);
+  orv::fuzz::write_all(dir + "/F.SCT", std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   static auto plat = orv::platform::make_headless_platform(nullptr, orv::platform::Dos(dir));
   orv::State st(*plat);
   st.game_name = "F";
