@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,25 +31,21 @@ void BM_MemcpyPage(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyPage);
 
-void BM_PresentPage(benchmark::State& state) {
-  std::vector<std::uint8_t> page(kPage, 1);
+// A window showing `frame`, or null (and the benchmark skipped) when none
+// can be opened.
+std::unique_ptr<orv::platform::Platform> open_window(benchmark::State& state,
+                                                     std::function<orv::platform::Frame()> frame) {
   std::string error;
   auto plat = orv::platform::make_window_platform(nullptr, orv::platform::Dos(), 1, error);
   if (!plat) {
     state.SkipWithError(error.c_str());
-    return;
+    return nullptr;
   }
   orv::platform::Observer o;
-  o.visible_frame = [&] { return orv::platform::Frame(page.data(), page.size()); };
+  o.visible_frame = std::move(frame);
   plat->set_observer(o);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    page[(i++ * 977) % kPage] ^= 5;  // a changed page every time
-    plat->present_now();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPage));
+  return plat;
 }
-BENCHMARK(BM_PresentPage);
 
 // Presenting and a memcpy of the page's bytes in one loop: the ratio of
 // their costs from the same moments of the same machine.
@@ -55,15 +53,8 @@ void BM_PresentAgainstMemcpy(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   std::vector<std::uint8_t> page(kPage, 1);
   std::vector<std::uint8_t> copy(kPage);
-  std::string error;
-  auto plat = orv::platform::make_window_platform(nullptr, orv::platform::Dos(), 1, error);
-  if (!plat) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  orv::platform::Observer o;
-  o.visible_frame = [&] { return orv::platform::Frame(page.data(), page.size()); };
-  plat->set_observer(o);
+  auto plat = open_window(state, [&] { return orv::platform::Frame(page.data(), page.size()); });
+  if (!plat) return;
   Clock::duration shown{}, copied{};
   std::size_t i = 0;
   for (auto _ : state) {
@@ -82,22 +73,15 @@ void BM_PresentAgainstMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentAgainstMemcpy);
 
-// The same, with the page taken from the screen the way the program shows
+// Presenting with the page taken from the screen the way the program shows
 // it: the visible page assembled from its row table on every present, after
 // the terminal has scrolled so that the table is turned.
 void BM_PresentScreenPage(benchmark::State& state) {
   orv::screen::Ega ega;
   for (int r = 1; r <= 24; ++r) ega.draw_text(orv::screen::kReplace, std::string(80, 'A' + r), 0, 8 * (r - 1), 7, 0, 8);
   for (int i = 0; i < 7; ++i) ega.scroll_text_rows(1, 1, 24, 80, 1, false);
-  std::string error;
-  auto plat = orv::platform::make_window_platform(nullptr, orv::platform::Dos(), 1, error);
-  if (!plat) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  orv::platform::Observer o;
-  o.visible_frame = [&] { return ega.visible_frame(); };
-  plat->set_observer(o);
+  auto plat = open_window(state, [&] { return ega.visible_frame(); });
+  if (!plat) return;
   int i = 0;
   for (auto _ : state) {
     ega.plot_pixel(orv::screen::kXor, 5, (i * 977) % 640, (i / 640 * 7) % 350);  // a changed page every time
