@@ -19,4 +19,14 @@ struct Settings {
   bool space_graphics = true;
 };
 
+// The ship data kept on line 4 of the settings file (macro variables 22,
+// 21 and 20): "YES", "NO " or empty, and the ship's password (at most 15
+// characters; a secret, never traced or logged).
+struct ShipData {
+  std::string planet_scanner;
+  std::string transwarp;
+  std::string password;
+};
+inline constexpr std::size_t kPasswordLength = 15;
+
 }  // namespace orv::config

@@ -8,8 +8,6 @@
 #include "screen/toolkit.h"
 #include "screen/vector_font.h"
 #include "reports/scan_report.h"
-#include "status/panel.h"
-#include "terminal/state.h"
 
 namespace orv::config {
 
@@ -72,10 +70,28 @@ std::string mid(const std::string& s, std::size_t from1, std::size_t count = std
   return s.substr(from1 - 1, count);
 }
 
-std::string file_name(const State& st) { return st.game_name + ".cfg"; }
+std::string file_name(const ConfigParts& st) { return st.game_name + ".cfg"; }
 
-void size_busted(State& st) {
+void size_busted(ConfigParts& st) {
   st.busted.assign(static_cast<std::size_t>(st.settings.universe_size) + 1, 0);
+}
+
+database::DatabaseParts database_parts(ConfigParts& st) {
+  return {st.ui, st.universe, st.busted, st.settings.universe_size};
+}
+
+// A field of the file without control characters, at most `limit` long.
+std::string printable(std::string_view text, std::size_t limit = std::string::npos) {
+  std::string out;
+  for (const char c : text) {
+    if (out.size() >= limit) break;
+    if (static_cast<unsigned char>(c) >= 32 && c != 127) out += c;
+  }
+  return out;
+}
+
+bool is_port_alert(std::string_view text) {
+  return text.size() == 7 && text.starts_with("Class ") && text[6] >= '0' && text[6] <= '9';
 }
 
 }  // namespace
@@ -109,7 +125,8 @@ bool parse_settings(const std::array<std::string, 4>& lines, int line_count, Set
       s.sound = sound != 0;
       s.space_graphics = space != 0;
       const std::string port = f.rest();
-      if (!port.empty()) s.printer_port = port;
+      if (port == "LPT1" || port == "LPT2") s.printer_port = port;
+      else if (!port.empty()) whole = false;
     } else {
       whole = false;
     }
@@ -119,9 +136,11 @@ bool parse_settings(const std::array<std::string, 4>& lines, int line_count, Set
     take(f, s.comm_port, 0, 4);
     take(f, s.handshake, 0, 3);
     const std::string rest = f.rest();
-    if (rest.size() >= 7) {
-      s.port_alert_1 = rest.substr(0, 7);
-      s.port_alert_2 = rest.substr(rest.size() - 7);
+    const std::string first = rest.size() >= 7 ? rest.substr(0, 7) : std::string();
+    const std::string second = rest.size() >= 7 ? rest.substr(rest.size() - 7) : std::string();
+    if (is_port_alert(first) && is_port_alert(second)) {
+      s.port_alert_1 = first;
+      s.port_alert_2 = second;
     } else {
       whole = false;
     }
@@ -133,16 +152,26 @@ bool parse_settings(const std::array<std::string, 4>& lines, int line_count, Set
     take(f, s.universe_size, 1000, 5000);
   }
   if (line_count >= 4) {
-    ship.planet_scanner = mid(lines[3], 1, 3);
-    ship.transwarp = mid(lines[3], 15, 3);
-    ship.password = mid(lines[3], 29);
+    ship.planet_scanner = printable(mid(lines[3], 1, 3));
+    ship.transwarp = printable(mid(lines[3], 15, 3));
+    const std::string password = mid(lines[3], 29);
+    ship.password = printable(password, kPasswordLength);
+    if (ship.password != password) whole = false;
   }
   return whole;
 }
 
-bool read_settings(State& st) {
-  const platform::Dos& dos = st.plat.dos();
-  if (!dos.exists(file_name(st))) return false;
+bool read_settings(ConfigParts& st) {
+  const platform::Dos& dos = st.ui.plat.dos();
+  // Anything of that name (a directory too) is the settings file; one that
+  // cannot be opened for reading keeps what it holds.
+  if (!dos.exists(file_name(st)) && !dos.exists_any(file_name(st))) return false;
+  if (!dos.open_read(file_name(st))) {
+    st.file_unreadable = true;
+    screen::show_message(st.ui, "Cannot read " + file_name(st) + ": defaults used, the file is left alone", true);
+    return true;
+  }
+  st.file_unreadable = false;
   screen::TextReader reader(dos);
   std::array<std::string, 4> lines;
   int count = 0;
@@ -154,36 +183,34 @@ bool read_settings(State& st) {
   }
   // A last empty line read at the end of the file is no line at all.
   if (count > 0 && end != 0 && lines[static_cast<std::size_t>(count - 1)].empty()) --count;
-  ShipData ship{st.macro_var[22], st.macro_var[21], st.macro_var[20]};
-  const bool whole = parse_settings(lines, count, st.settings, ship);
-  st.macro_var[22] = ship.planet_scanner;
-  st.macro_var[21] = ship.transwarp;
-  st.macro_var[20] = ship.password;
+  const bool whole = parse_settings(lines, count, st.settings, st.ship);
+  st.ui.plat.set_trace_secret(st.ship.password);
   if (!whole) {
     screen::show_message(st.ui, "Settings file damaged: defaults used where unreadable", true);
   }
   return true;
 }
 
-void write_settings(State& st) {
-  auto out = st.plat.dos().replace(file_name(st), true);
+void write_settings(ConfigParts& st) {
+  if (st.file_unreadable) return;
+  auto out = st.ui.plat.dos().replace(file_name(st), true);
   if (!out) {
     screen::show_message(st.ui, "Cannot write " + file_name(st), true);
     return;
   }
-  const ShipData ship{st.macro_var[22], st.macro_var[21], st.macro_var[20]};
-  for (const std::string& line : format_settings(st.settings, ship)) out->write_line(line);
+  for (const std::string& line : format_settings(st.settings, st.ship)) out->write_line(line);
   if (!out->commit()) screen::show_message(st.ui, "Cannot write " + file_name(st), true);
 }
 
-void load_settings(State& st) {
+void load_settings(ConfigParts& st) {
   const bool space = st.settings.space_graphics;
   st.settings = Settings{};
   st.settings.space_graphics = space;
   size_busted(st);
   if (!read_settings(st)) configuration_menu(st);
   size_busted(st);
-  database::read_scan_report_marks(st, st.game_name);
+  database::DatabaseParts db = database_parts(st);
+  database::read_scan_report_marks(db, st.game_name);
 }
 
 namespace {
@@ -198,7 +225,7 @@ constexpr const char* kHandshakes[4] = {"NONE", "XON/XOFF", "CTS/RTS", "ALL"};
 int item_x(int slot) { return slot < 5 ? 90 : 320; }
 int item_y(int slot) { return 43 + 15 * (slot % 5); }
 
-void draw_values(State& st) {
+void draw_values(ConfigParts& st) {
   const Settings& s = st.settings;
   const std::string values[10] = {
       s.printer_port,
@@ -213,7 +240,7 @@ void draw_values(State& st) {
       s.space_graphics ? "  ON " : "  OFF",
   };
   for (int slot = 0; slot < 10; ++slot)
-    st.ega.draw_text(screen::kReplace, values[slot], slot < 5 ? 258 : 488, item_y(slot), 4, 7, 8);
+    st.ui.ega.draw_text(screen::kReplace, values[slot], slot < 5 ? 258 : 488, item_y(slot), 4, 7, 8);
 }
 
 std::string next_alert(const std::string& alert) {
@@ -224,25 +251,25 @@ std::string next_alert(const std::string& alert) {
 
 }  // namespace
 
-void configuration_menu(State& st) {
+void configuration_menu(ConfigParts& st) {
   screen::Ui& ui = st.ui;
-  const screen::ScreenBlock under = st.ega.save_block(77, 0, 563, 140);
+  const screen::ScreenBlock under = st.ui.ega.save_block(77, 0, 563, 140);
   screen::draw_raised_box(ui, 77, 0, 486, 139, 15, 8, 7);
   screen::draw_panel(ui, 84, 6, 473, 127, 8, 15, 7, 0);
   screen::draw_panel(ui, 104, 10, 193, 18, 8, 15, 7, 0);
   screen::draw_panel(ui, 344, 10, 193, 18, 8, 15, 7, 0);
   screen::draw_vector_text(ui, 123, 22, "CONFIGURATION MENU", 9);
   screen::draw_vector_text(ui, 124, 22, "CONFIGURATION MENU", 9);
-  st.ega.draw_text(screen::kReplace, "Game Name :", 364, 16, 6, 7, 8);
+  st.ui.ega.draw_text(screen::kReplace, "Game Name :", 364, 16, 6, 7, 8);
   std::string shown = st.game_name;
   if (shown.size() < 8) shown.insert(0, 8 - shown.size(), ' ');
-  st.ega.draw_text(screen::kReplace, shown, 464, 16, 0, 7, 8);
+  st.ui.ega.draw_text(screen::kReplace, shown, 464, 16, 0, 7, 8);
   for (int slot = 0; slot < 10; ++slot) {
     const char digit = static_cast<char>('0' + (slot + 1) % 10);
-    st.ega.draw_text(screen::kReplace, std::string(" ") + digit, item_x(slot), item_y(slot), 0, 7, 8);
-    st.ega.draw_text(screen::kReplace, kLabels[slot], item_x(slot) + 20, item_y(slot), 8, 7, 8);
+    st.ui.ega.draw_text(screen::kReplace, std::string(" ") + digit, item_x(slot), item_y(slot), 0, 7, 8);
+    st.ui.ega.draw_text(screen::kReplace, kLabels[slot], item_x(slot) + 20, item_y(slot), 8, 7, 8);
   }
-  st.ega.draw_text(screen::kReplace, "Choose a number or <ENTER> to Exit", 150, 121, 9, 7, 10);
+  st.ui.ega.draw_text(screen::kReplace, "Choose a number or <ENTER> to Exit", 150, 121, 9, 7, 10);
   draw_values(st);
   bool size_changed = false;
   for (;;) {
@@ -270,7 +297,7 @@ void configuration_menu(State& st) {
       case 6:
         // The flags are cleared when the size changes; the scan report
         // keeps them, and they are read back below.
-        if (!size_changed) reports::save_busted_ports(st);
+        if (!size_changed) reports::save_busted_ports(st.ui, st.game_name, st.busted, s.universe_size);
         size_changed = true;
         s.universe_size = s.universe_size + 500 > 5000 ? 1000 : s.universe_size + 500;
         break;
@@ -280,18 +307,19 @@ void configuration_menu(State& st) {
       case 0: s.space_graphics = !s.space_graphics; break;
       default: break;
     }
-    if (item >= 1 && item <= 5) st.ega.fill_rect(260, 40, 321, 116, 7);
-    else st.ega.fill_rect(480, 40, 545, 116, 7);
+    if (item >= 1 && item <= 5) st.ui.ega.fill_rect(260, 40, 321, 116, 7);
+    else st.ui.ega.fill_rect(480, 40, 545, 116, 7);
     draw_values(st);
   }
   while (!st.game_name.empty() && st.game_name.front() == ' ') st.game_name.erase(0, 1);
-  st.ega.put_block(77, 0, under, screen::PutMode::kCopy);
+  st.ui.ega.put_block(77, 0, under, screen::PutMode::kCopy);
   write_settings(st);
   // Busted ports recorded during this run must survive the resizing: they
   // went into the scan report first (or are still in it) and come back.
   if (size_changed) {
     size_busted(st);
-    database::read_scan_report_marks(st, st.game_name);
+    database::DatabaseParts db = database_parts(st);
+    database::read_scan_report_marks(db, st.game_name);
   } else {
     std::vector<int> keep = std::move(st.busted);
     size_busted(st);

@@ -1,12 +1,10 @@
 #include "database/database.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "screen/files.h"
 #include "screen/toolkit.h"
-#include "terminal/state.h"
 
 namespace orv::database {
 
@@ -49,11 +47,11 @@ void set_flags_from_busted_line(std::string_view line, std::vector<int>& busted,
 // Takes the busted ports, the Class 0 sectors and the StarDock sector from
 // the scan report. The found list runs from its heading to the next line
 // ending with "---"; the busted list from its heading to the end of the file.
-void read_report_marks(State& st, const std::string& name, int size) {
-  Universe& u = st.universe;
+void read_report_marks(DatabaseParts& db, const std::string& name, int size) {
+  Universe& u = db.universe;
   // The report names the Class 0 sectors afresh each time it is read.
   u.class0_sectors = {};
-  screen::TextReader reader(st.plat.dos());
+  screen::TextReader reader(db.ui.plat.dos());
   int end = 0;
   int state = 0;
   while (end == 0) {
@@ -64,23 +62,23 @@ void read_report_marks(State& st, const std::string& name, int size) {
         const std::string entry = reader.read_text_line(name, end, state);
         if (ends_with(entry, "---")) break;
         if (columns_are(entry, 8, "Stardock, Class 9")) {
-          st.macro_var[16] = entry.substr(0, 4);
+          u.stardock_sector = entry.substr(0, 4);
         } else if (entry.find("Class 0") != std::string::npos) {
           if (counted < kMaxClass0) u.class0_sectors[static_cast<std::size_t>(counted)] = leading_sector(entry);
           ++counted;
         }
       }
     } else if (ends_with(line, "e Ports:")) {
-      while (end == 0) set_flags_from_busted_line(reader.read_text_line(name, end, state), st.busted, size);
+      while (end == 0) set_flags_from_busted_line(reader.read_text_line(name, end, state), db.busted, size);
     }
   }
 }
 
 }  // namespace
 
-void read_scan_report_marks(State& st, std::string_view base_name) {
+void read_scan_report_marks(DatabaseParts& db, std::string_view base_name) {
   const std::string report = report_file_name(base_name);
-  if (screen::file_exists(st.plat.dos(), report)) read_report_marks(st, report, st.settings.universe_size);
+  if (screen::file_exists(db.ui.plat.dos(), report)) read_report_marks(db, report, db.universe_size);
 }
 
 std::string sector_file_name(std::string_view base_name) { return std::string(base_name) + ".SCT"; }
@@ -173,22 +171,18 @@ void LoadProgressBar::draw_column() {
   ++columns_;
 }
 
-int load_database(State& st) { return load_database(st, st.game_name); }
-
-int load_database(State& st, std::string_view base_name) {
-  Universe& u = st.universe;
-  const platform::Dos& dos = st.plat.dos();
-  const int size = st.settings.universe_size > 0 ? st.settings.universe_size : 0;
-  const bool panel = st.terminal_rows == kSplitRows;
-  LoadProgressBar bar(panel ? &st.ega : nullptr, &st.plat);
+int load_database(DatabaseParts& db, std::string_view base_name, bool progress_bar) {
+  Universe& u = db.universe;
+  const platform::Dos& dos = db.ui.plat.dos();
+  const int size = db.universe_size > 0 ? db.universe_size : 0;
+  LoadProgressBar bar(progress_bar ? &db.ui.ega : nullptr, &db.ui.plat);
 
   u.database_loaded = false;
   int percent = 0;
   const std::string sct = sector_file_name(base_name);
   if (screen::file_exists(dos, sct)) {
-    st.ega.draw_text(screen::kReplace, "Data Now Being Loaded - Please wait...", 171, 337,
-                     screen::kMessageTextColour, screen::kMessageColour, 8);
-    st.plat.present();
+    screen::message_text(db.ui, "Data Now Being Loaded - Please wait...", 171);
+    db.ui.plat.present();
     u.create_unexplored(size);
     u.database_loaded = true;
     // A sector listed twice counts once: the percent is a share of the
@@ -207,12 +201,10 @@ int load_database(State& st, std::string_view base_name) {
       const int s = leading_sector(line);
       if (s <= 0) continue;
       if (s > size) {
-        if (!u.size_abort) abort_for_universe_size(st);
-        u.size_abort();
         u.database_loaded = false;
         u.clear_table();
         u.explored_percent = 0;
-        return 0;
+        throw platform::ProgramExit{1, false, std::string(kUniverseSizeNotice)};
       }
       if (!listed[static_cast<std::size_t>(s)]) {
         listed[static_cast<std::size_t>(s)] = 1;
@@ -226,10 +218,10 @@ int load_database(State& st, std::string_view base_name) {
     u.clear_table();
   }
 
-  st.busted.assign(static_cast<std::size_t>(size) + 1, 0);
+  db.busted.assign(static_cast<std::size_t>(size) + 1, 0);
   u.class0_sectors = {};
   const std::string report = report_file_name(base_name);
-  if (screen::file_exists(dos, report)) read_report_marks(st, report, size);
+  if (screen::file_exists(dos, report)) read_report_marks(db, report, size);
 
   if (u.database_loaded) {
     for (int c : u.class0_sectors)
@@ -250,25 +242,10 @@ int load_database(State& st, std::string_view base_name) {
       }
       bar.finish();
     }
-    screen::clear_message_line(st.ui);
+    screen::clear_message_line(db.ui);
   }
   u.explored_percent = percent;
   return percent;
-}
-
-void abort_for_universe_size(State& st) {
-  st.plat.link().close();
-  st.starlog.reset();
-  st.recording.reset();
-  st.playback.reset();
-  st.ega.set_text_colour(st.dos_foreground);
-  st.plat.clear_text_screen();
-  st.plat.print_text_mode(
-      "Program aborted! You have specified an incorrect number\n"
-      "of sectors for this universe. Use Configuration Menu to\n"
-      "specify the correct amount.\n");
-  std::fflush(nullptr);
-  std::exit(1);
 }
 
 }  // namespace orv::database

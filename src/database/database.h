@@ -7,17 +7,26 @@
 #include <string>
 #include <string_view>
 
-namespace orv {
-struct State;
-}
-namespace orv::screen {
-class Ega;
-}
-namespace orv::platform {
-class Platform;
-}
+#include <vector>
+
+#include "database/universe.h"
+#include "screen/ui.h"
 
 namespace orv::database {
+
+// What the database load works on.
+struct DatabaseParts {
+  screen::Ui& ui;                 // the files, the message line, the progress bar
+  Universe& universe;
+  std::vector<int>& busted;       // the busted-port flags, index 1 to the size
+  const int& universe_size;       // the configured universe size
+};
+
+// The notice printed when a sector file does not fit the universe size.
+inline constexpr std::string_view kUniverseSizeNotice =
+    "Program aborted! You have specified an incorrect number\n"
+    "of sectors for this universe. Use Configuration Menu to\n"
+    "specify the correct amount.\n";
 
 std::string sector_file_name(std::string_view base_name);  // base + ".SCT"
 std::string port_file_name(std::string_view base_name);    // base + ".PRT"
@@ -39,27 +48,20 @@ std::int64_t sector_value(std::string_view text);
 std::string_view port_code_of_line(std::string_view line);
 
 // Rebuilds the sector table, the busted-port flags, the Class 0 sectors and
-// (when the scan report names one) the StarDock sector (`macro_var` %16)
-// from the game's files; sets `database_loaded` and the explored percent,
-// and returns that percent. Callers save the busted flags first. Shows a
-// message and, in the split layout, the load progress bar meanwhile.
+// (when the scan report names one) the StarDock sector from the game's
+// files; sets `database_loaded` and the explored percent, and returns that
+// percent. Callers save the busted flags first. Shows a message and, when
+// `progress_bar` is set (the split layout), the load progress bar.
 //
 // A sector file that lists a sector above the universe size ends the
-// program (`abort_for_universe_size`), unless `st.universe.size_abort` is
-// set: then that is called and the load stops with `database_loaded` false.
-int load_database(State& st, std::string_view base_name);
-int load_database(State& st);  // the game's own files
+// program: the load throws platform::ProgramExit (status 1, the notice
+// above, no files saved), which the program carries out.
+int load_database(DatabaseParts& db, std::string_view base_name, bool progress_bar);
 
 // Reads the busted-port flags, the Class 0 sectors and the StarDock sector
-// (`macro_var` %16) from the scan report, when there is one. The flags are
-// set, never cleared: callers size and clear them first.
-void read_scan_report_marks(State& st, std::string_view base_name);
-
-// Ends the program because the sector file does not fit the configured
-// universe size: the link is released and the recordings closed as at the
-// orderly exit, the screen goes back to text, the three-line notice is
-// printed and the process ends with status 1.
-[[noreturn]] void abort_for_universe_size(State& st);
+// from the scan report, when there is one. The flags are set, never
+// cleared: callers size and clear them first.
+void read_scan_report_marks(DatabaseParts& db, std::string_view base_name);
 
 // The load progress bar: 83 one-pixel columns at x = 185 to 267, each a
 // line from y = 212 to 222 in colour 12 on the panel's colour 3, advanced by

@@ -7,7 +7,6 @@
 #include "database/database.h"
 #include "screen/files.h"
 #include "screen/toolkit.h"
-#include "terminal/state.h"
 
 namespace orv::database {
 
@@ -51,9 +50,9 @@ void merge_warps(Universe& u, int s, std::string_view rest) {
   u.set_record(s, warps);
 }
 
-bool write_sector_file(State& st, const std::string& name) {
-  const Universe& u = st.universe;
-  std::unique_ptr<platform::OutFile> out = st.plat.dos().replace(name);
+bool write_sector_file(DatabaseParts& db, const std::string& name) {
+  const Universe& u = db.universe;
+  std::unique_ptr<platform::OutFile> out = db.ui.plat.dos().replace(name);
   if (!out) return false;
   for (int s = 1; s <= u.size(); ++s) {
     if (!u.explored(s)) continue;
@@ -64,26 +63,22 @@ bool write_sector_file(State& st, const std::string& name) {
   return out->commit();
 }
 
-void merge_warp_file(State& st, std::string_view file_name, std::string_view base_name,
-                     SaveBusted save_busted) {
-  Universe& u = st.universe;
+void merge_warp_file(DatabaseParts& db, std::string_view file_name, std::string_view base_name,
+                     const SaveBusted& save_busted) {
+  Universe& u = db.universe;
   if (!u.database_loaded) {
-    if (save_busted) save_busted(st, base_name);
-    // The full layout for the call: no progress bar over the caller's window.
-    const int rows = st.terminal_rows;
-    st.terminal_rows = kFullRows;
-    load_database(st, base_name);
-    st.terminal_rows = rows;
+    if (save_busted) save_busted(base_name);
+    // No progress bar over the caller's window.
+    load_database(db, base_name, false);
   }
   if (!u.database_loaded) {
-    u.create_unexplored(st.settings.universe_size);
+    u.create_unexplored(db.universe_size);
     u.database_loaded = true;
   }
-  st.ega.draw_text(screen::kReplace, "Data Now Being Merged - Please wait...", 171, 337, 15,
-                   screen::kMessageColour, 8);
-  st.plat.present();
+  screen::message_text(db.ui, "Data Now Being Merged - Please wait...", 171, screen::colour(screen::Colour::kWhite));
+  db.ui.plat.present();
 
-  screen::TextReader reader(st.plat.dos());
+  screen::TextReader reader(db.ui.plat.dos());
   int end = 0;
   int state = 0;
   for (;;) {
@@ -95,8 +90,8 @@ void merge_warp_file(State& st, std::string_view file_name, std::string_view bas
     merge_warps(u, s, std::string_view(line).substr(line.size() < 5 ? line.size() : 5));
   }
   const std::string sct = sector_file_name(base_name);
-  if (!write_sector_file(st, sct)) screen::show_message(st.ui, "Unable to write " + sct, true);
-  screen::clear_message_line(st.ui);
+  if (!write_sector_file(db, sct)) screen::show_message(db.ui, "Unable to write " + sct, true);
+  screen::clear_message_line(db.ui);
 }
 
 // One of the two files of a port merge, read a line at a time.
@@ -132,8 +127,8 @@ struct PortSource {
   int state = 0;
 };
 
-void merge_port_file(State& st, std::string_view file_name, std::string_view base_name) {
-  platform::Dos& dos = st.plat.dos();
+void merge_port_file(DatabaseParts& db, std::string_view file_name, std::string_view base_name) {
+  platform::Dos& dos = db.ui.plat.dos();
   const std::string prt = port_file_name(base_name);
   bool written = true;
   if (!screen::file_exists(dos, prt)) {
@@ -150,7 +145,7 @@ void merge_port_file(State& st, std::string_view file_name, std::string_view bas
     const bool other_ok = other.find_first_port_line();
     const bool game_ok = game.find_first_port_line();
     if (!other_ok || !game_ok) {
-      screen::show_message(st.ui, "Corrupted Data Files", true);
+      screen::show_message(db.ui, "Corrupted Data Files", true);
       return;
     }
     std::unique_ptr<platform::OutFile> out = dos.replace(prt);
@@ -172,25 +167,28 @@ void merge_port_file(State& st, std::string_view file_name, std::string_view bas
     }
     written = out && out->commit();
   }
-  if (!written) screen::show_message(st.ui, "Unable to write " + prt, true);
-  screen::clear_message_line(st.ui);
+  if (!written) screen::show_message(db.ui, "Unable to write " + prt, true);
+  screen::clear_message_line(db.ui);
 }
 
 }  // namespace
 
-void merge_file(State& st, std::string_view file_name, std::string_view base_name,
-                SaveBusted save_busted) {
-  screen::clear_message_line(st.ui);
-  const std::size_t dot = file_name.find('.');
+void merge_file(DatabaseParts& db, std::string_view file_name, std::string_view base_name,
+                const SaveBusted& save_busted) {
+  screen::clear_message_line(db.ui);
+  // The extension is the file name's, whatever folders the path names.
+  const std::size_t slash = file_name.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+  const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) {
-    screen::show_message(st.ui, "Need to specify a .SCT, .PRT, or .WRP file extension", true);
+    screen::show_message(db.ui, "Need to specify a .SCT, .PRT, or .WRP file extension", true);
     return;
   }
-  std::string kind(file_name.substr(dot + 1, 3));
+  std::string kind(name.substr(dot + 1, 3));
   for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!screen::file_exists(st.plat.dos(), file_name)) return;
-  if (kind == "WRP" || kind == "SCT") merge_warp_file(st, file_name, base_name, save_busted);
-  else if (kind == "PRT") merge_port_file(st, file_name, base_name);
+  if (!screen::file_exists(db.ui.plat.dos(), file_name)) return;
+  if (kind == "WRP" || kind == "SCT") merge_warp_file(db, file_name, base_name, save_busted);
+  else if (kind == "PRT") merge_port_file(db, file_name, base_name);
 }
 
 }  // namespace orv::database

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,9 +31,9 @@ class Universe {
   bool database_loaded = false;
   int explored_percent = 0;         // shown in the control panel
   std::array<int, kMaxClass0> class0_sectors{};  // 0 = none
-  // Called instead of ending the program when a sector file does not fit
-  // the universe size; the load then stops. Empty in the program.
-  std::function<void()> size_abort;
+  // The StarDock's sector as its 4-character text (macro variable 16), as
+  // the scan report names it; empty while unknown.
+  std::string stardock_sector;
 
   // --- the table --------------------------------------------------------
   // Number of sectors in the table (0 when there is none).

@@ -167,6 +167,13 @@ bool Dos::exists(std::string_view pattern) const {
   return false;
 }
 
+bool Dos::exists_any(std::string_view name) const {
+  const std::string plain = plain_name(name);
+  if (plain.empty()) return false;
+  struct stat st {};
+  return ::lstat(path_of(plain).c_str(), &st) == 0 || exists(plain);
+}
+
 std::unique_ptr<InFile> Dos::open_read(std::string_view name) const { return open_read_path(resolve(name)); }
 
 std::unique_ptr<InFile> Dos::open_read_path(const std::string& path) const {
@@ -202,9 +209,16 @@ std::unique_ptr<OutFile> Dos::replace(std::string_view name, bool private_file) 
   const int fd = ::mkstemp(scratch.data());
   if (fd < 0) return nullptr;
   struct stat st {};
-  mode_t mode = 0644;
-  if (private_file) mode = 0600;
-  else if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 0777;
+  mode_t mode = 0600;
+  if (!private_file) {
+    if (::lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      mode = st.st_mode & 0777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+  }
   ::fchmod(fd, mode);
   std::FILE* f = ::fdopen(fd, "wb");
   if (!f) {

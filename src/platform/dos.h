@@ -73,6 +73,9 @@ class Dos {
 
   // True when a normal file matching `pattern` ("*" and "?" allowed) exists.
   bool exists(std::string_view pattern) const;
+  // True when anything at all has that name (a file of any kind, a
+  // directory, a link), whether or not it can be read.
+  bool exists_any(std::string_view name) const;
   std::unique_ptr<InFile> open_read(std::string_view name) const;
   std::unique_ptr<InFile> open_read_path(const std::string& path) const;
   // Creates (or truncates) the file; an existing file of the same name in
@@ -80,7 +83,9 @@ class Dos {
   std::unique_ptr<OutFile> create(std::string_view name) const;
   std::unique_ptr<OutFile> append(std::string_view name) const;
   // Safe replacement, see OutFile. `private_file` makes it readable by its
-  // owner only.
+  // owner only; otherwise the replacement keeps the mode of the regular file
+  // it replaces, and a new file (or one that replaces a link, which is never
+  // written through) gets the user's umask.
   std::unique_ptr<OutFile> replace(std::string_view name, bool private_file = false) const;
   bool remove(std::string_view name) const;
   bool rename(std::string_view from, std::string_view to) const;

@@ -1,7 +1,11 @@
 #include "platform/platform.h"
 
 #include <png.h>
+#include <signal.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -26,12 +30,97 @@ constexpr std::uint8_t kPalette[16][3] = {
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
 
+// Set by the termination signals; read by the keyboard reads and waits.
+volatile std::sig_atomic_t g_termination = 0;
+
+extern "C" void on_termination(int) { g_termination = 1; }
+
+// Printable ASCII as it is, anything else as \xNN.
+std::string escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 32 && u < 127 && c != '\\') {
+      out += c;
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", u);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+// Passes everything to the real link and writes what is sent to the trace.
+class TracedLink final : public Link {
+ public:
+  TracedLink(std::unique_ptr<Link> inner, Platform& plat) : inner_(std::move(inner)), plat_(plat) {}
+  bool open(const LinkSettings& s, std::string& error) override { return inner_->open(s, error); }
+  void close() override { inner_->close(); }
+  int waiting() override { return inner_->waiting(); }
+  int read() override { return inner_->read(); }
+  void send(std::string_view text) override {
+    if (plat_.tracing()) plat_.trace("sent", text);
+    inner_->send(text);
+  }
+  int carrier_lost() override { return inner_->carrier_lost(); }
+  int poll_fd() const override { return inner_->poll_fd(); }
+  bool has_buffered() const override { return inner_->has_buffered(); }
+
+ private:
+  std::unique_ptr<Link> inner_;
+  Platform& plat_;
+};
+
 }  // namespace
 
 const std::uint8_t (&ega_palette())[16][3] { return kPalette; }
 
-Platform::Platform(std::unique_ptr<Link> link, Dos dos)
-    : link_(link ? std::move(link) : std::make_unique<NullLink>()), dos_(std::move(dos)) {}
+void Platform::catch_termination_signals() {
+  struct sigaction sa {};
+  sa.sa_handler = on_termination;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocking wait returns at once
+  ::sigaction(SIGTERM, &sa, nullptr);
+  ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+void Platform::check_termination() {
+  if (g_termination != 0) {
+    g_termination = 0;
+    throw ProgramExit{0, true, {}};
+  }
+}
+
+bool Platform::open_trace(const std::string& path, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  if (!f) {
+    error = "cannot open the trace file " + path;
+    return false;
+  }
+  trace_.reset(f);
+  return true;
+}
+
+void Platform::trace(std::string_view kind, std::string_view text) {
+  if (!trace_) return;
+  std::string shown(text);
+  if (!trace_secret_.empty()) {
+    for (std::size_t at = shown.find(trace_secret_); at != std::string::npos;
+         at = shown.find(trace_secret_, at + 3))
+      shown.replace(at, trace_secret_.size(), "***");
+  }
+  const std::string line = std::string(kind) + ": " + escaped(shown) + "\n";
+  std::fwrite(line.data(), 1, line.size(), trace_.get());
+  std::fflush(trace_.get());
+}
+
+void Platform::set_link(std::unique_ptr<Link> link) {
+  link_ = std::make_unique<TracedLink>(link ? std::move(link) : std::make_unique<NullLink>(), *this);
+}
+
+Platform::Platform(std::unique_ptr<Link> link, Dos dos) : dos_(std::move(dos)) { set_link(std::move(link)); }
 
 Platform::~Platform() = default;
 
@@ -42,6 +131,7 @@ void Platform::tone(int frequency_hz, double ticks) {
 }
 
 void Platform::play(std::string_view tune) {
+  if (tracing()) trace("tune", tune);
   bool background = false;
   const std::vector<Note> notes = music_.render(tune, background);
   std::vector<Tone> tones;
@@ -65,6 +155,7 @@ void Platform::set_wait_for_limit_ms(int ms) {
 }
 
 Key Platform::read_key() {
+  check_termination();
   if (!pushed_keys_.empty()) {
     Key k = std::move(pushed_keys_.front());
     pushed_keys_.pop_front();
@@ -76,9 +167,9 @@ Key Platform::read_key() {
       case Script::Step::kKey: return k;
       case Script::Step::kNothing: return {};
       case Script::Step::kEnded:
+        // Used up: the orderly end, as the exit question gives it.
         script_.reset();
-        if (observer_.script_ended) observer_.script_ended();
-        std::exit(0);
+        throw ProgramExit{0, true, {}};
     }
   }
   return native_read_key();
@@ -101,6 +192,7 @@ void Platform::wait_for_input(int timeout_ms, bool watch_link) {
     timeout_ms = std::min(timeout_ms, script_->wait_remaining_ms());
   }
   if (timeout_ms > 0) native_wait(timeout_ms, fd);
+  check_termination();
 }
 
 void Platform::pause_ms(int ms, bool key_ends) {
@@ -133,9 +225,9 @@ void Platform::print_text_mode(std::string_view text) {
   std::fflush(stdout);
 }
 
-void Platform::clear_text_screen() {
-  if (::isatty(STDOUT_FILENO)) print_text_mode("\x1b[H\x1b[2J");
-}
+// The text screen is the terminal the program was started from: the
+// user's own shell, which is left as it was.
+void Platform::clear_text_screen() {}
 
 std::string program_data_directory() {
   char buf[4096];
@@ -160,10 +252,14 @@ std::string Platform::printer_command(std::string_view port) const {
 }
 
 bool Platform::printer_ready() {
-  // Printing works when the spooler's command exists on the PATH.
+  // Printing works when the spooler's command exists on the PATH ...
   const std::string cmd = printer_command("LPT1");
   const std::string first = cmd.substr(0, cmd.find(' '));
-  return dos_.run_command("command -v " + first + " >/dev/null 2>&1") == 0;
+  if (dos_.run_command("command -v " + first + " >/dev/null 2>&1") != 0) return false;
+  // ... and, for the system spooler, when it has a default queue (lpr
+  // alone would take a job and fail later for want of a printer).
+  if (cmd != "lpr") return true;
+  return dos_.run_command("lpstat -d 2>/dev/null | grep -q 'system default destination:'") == 0;
 }
 
 bool Platform::print_lines(std::string_view printer_port, const std::vector<std::string>& lines) {

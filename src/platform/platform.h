@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -44,6 +45,24 @@ inline Key extended_key(int scan_code) {
   return Key{'\0', static_cast<char>(scan_code)};
 }
 
+// The control keys the program gives a meaning of its own.
+namespace ctrl {
+inline constexpr char kB = 2, kC = 3, kP = 16, kX = 24, kY = 25, kZ = 26;
+}  // namespace ctrl
+
+// Ends the program from wherever it is: thrown by the platform (a script
+// used up or timed out, a termination signal) and by the features (the
+// exit question, a database that does not fit), caught by the program's
+// top, which carries out the ending and returns `status`. Destructors run
+// on the way, so files are closed and the link released.
+struct ProgramExit {
+  int status = 0;
+  // True for the orderly end: the busted ports and the settings are saved.
+  bool save_files = true;
+  // Printed on the text screen at the end (may be empty).
+  std::string notice;
+};
+
 // One pixel per byte, colour index 0-15, row-major, 640 x 350.
 using Frame = std::span<const std::uint8_t>;
 
@@ -52,12 +71,13 @@ using Frame = std::span<const std::uint8_t>;
 struct Observer {
   // The visible display page (640 x 350 colour indices).
   std::function<Frame()> visible_frame;
-  // True when the line being received or the newest completed line contains
-  // `text`; used by scripted runs ("wait-for").
+  // True when a line completed since the script's previous step, or the
+  // line being received, contains `text`; used by scripted runs
+  // ("wait-for").
   std::function<bool(std::string_view text)> received_contains;
-  // Called when a scripted run has played its last line; ends the program
-  // the orderly way and does not return.
-  std::function<void()> script_ended;
+  // Called each time the script moves on to its next line, so that the
+  // lines a "wait-for" looks at start afresh.
+  std::function<void()> step_taken;
 };
 
 class Script;
@@ -142,9 +162,30 @@ class Platform {
   const std::vector<Tone>& played() const { return played_; }
   void clear_played() { played_.clear(); }
 
+  // --- termination --------------------------------------------------------
+  // From now on SIGTERM and SIGHUP end the program the orderly way: the
+  // next keyboard read or wait throws ProgramExit (status 0, files saved).
+  static void catch_termination_signals();
+  // Throws ProgramExit when a termination signal has arrived.
+  static void check_termination();
+
+  // --- trace ----------------------------------------------------------------
+  // Appends one line per event to `path` (flushed at once): "message: TEXT"
+  // for the message line, "tune: NOTATION" for tunes, "sent: TEXT" for what
+  // is sent to the game (bytes outside printable ASCII as \xNN). False with
+  // a reason when the file cannot be opened.
+  bool open_trace(const std::string& path, std::string& error);
+  bool tracing() const { return trace_ != nullptr; }
+  void trace(std::string_view kind, std::string_view text);
+  // A text never to appear in the trace (the ship's password): written
+  // there as "***". Empty: none.
+  void set_trace_secret(std::string secret) { trace_secret_ = std::move(secret); }
+
   // --- link, printer, files --------------------------------------------
   Link& link() { return *link_; }
-  void set_link(std::unique_ptr<Link> link) { link_ = std::move(link); }
+  // Takes the link the program talks to the game through (wrapped so that
+  // what is sent is traced when a trace is open).
+  void set_link(std::unique_ptr<Link> link);
   Dos& dos() { return dos_; }
 
   // Printing goes to the system's print spooler. "LPT1" and "LPT2" name
@@ -154,7 +195,8 @@ class Platform {
   // Sends the lines of a print job, each ended by CR LF. False when the
   // spooler did not take them.
   virtual bool print_lines(std::string_view printer_port, const std::vector<std::string>& lines);
-  // True when printing can work (the spooler's command is there).
+  // True when printing can work: the spooler's command is there and, for
+  // the system spooler, it has a queue to print on.
   virtual bool printer_ready();
 
  protected:
@@ -178,6 +220,8 @@ class Platform {
   MusicPlayer music_;
   std::vector<Tone> played_;
   std::unique_ptr<Script> script_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace_{nullptr, &std::fclose};
+  std::string trace_secret_;
   std::map<std::string, std::string> printer_commands_;
   std::deque<Key> pushed_keys_;
 };

@@ -109,6 +109,7 @@ Script::Step Script::next(Platform& plat, const Observer& observer, std::string&
       case Kind::kKey:
         key = a.text;
         actions_.pop_front();
+        if (observer.step_taken) observer.step_taken();
         return Step::kKey;
       case Kind::kWait:
         if (!started_) {
@@ -127,7 +128,8 @@ Script::Step Script::next(Platform& plat, const Observer& observer, std::string&
           std::fprintf(stderr, "orvant: script line %d: \"%s\" did not arrive within %d seconds\n", a.line,
                        a.text.c_str(), wait_for_limit_ms_ / 1000);
           std::fflush(stderr);
-          std::_Exit(3);
+          actions_.clear();
+          throw ProgramExit{3, false, {}};
         }
         return Step::kNothing;
       case Kind::kSnapshot: {
@@ -139,6 +141,7 @@ Script::Step Script::next(Platform& plat, const Observer& observer, std::string&
     }
     actions_.pop_front();
     started_ = false;
+    if (observer.step_taken) observer.step_taken();
   }
   return Step::kEnded;
 }

@@ -5,7 +5,6 @@
 #include "database/database.h"
 #include "screen/files.h"
 #include "screen/toolkit.h"
-#include "terminal/state.h"
 
 namespace orv::reports {
 
@@ -17,13 +16,12 @@ bool ends_with(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
-std::vector<std::string> busted_lines(const std::vector<int>& busted, int universe_size) {
+std::vector<std::string> busted_lines(const std::vector<int>& busted, int universe_size,
+                                      const std::vector<int>& carried) {
   std::vector<std::string> lines;
   std::string line;
   int items = 0;
-  const int last = std::min(universe_size, static_cast<int>(busted.size()) - 1);
-  for (int s = 1; s <= last; ++s) {
-    if (busted[static_cast<std::size_t>(s)] == 0) continue;
+  auto add = [&](int s) {
     line += "      ";
     line += database::sector_text(s);
     if (++items == 3) {
@@ -31,30 +29,55 @@ std::vector<std::string> busted_lines(const std::vector<int>& busted, int univer
       line.clear();
       items = 0;
     }
-  }
+  };
+  const int last = std::min(universe_size, static_cast<int>(busted.size()) - 1);
+  for (int s = 1; s <= last; ++s)
+    if (busted[static_cast<std::size_t>(s)] != 0) add(s);
+  for (int s : carried)
+    if (s > universe_size) add(s);
   if (items > 0) lines.push_back(std::move(line));
   return lines;
 }
 
-void save_busted_ports(State& st) { save_busted_ports(st, st.game_name); }
+namespace {
 
-void save_busted_ports(State& st, std::string_view base_name) {
-  const std::vector<std::string> lines = busted_lines(st.busted, st.settings.universe_size);
-  if (lines.empty()) return;
-  platform::Dos& dos = st.plat.dos();
+// The numbers of a busted line, as the database load reads them.
+void numbers_of(std::string_view line, std::vector<int>& out) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i == start) break;
+    const std::int64_t v = database::sector_value(line.substr(start, i - start));
+    if (v >= 1 && v <= kLargestUniverse) out.push_back(static_cast<int>(v));
+  }
+}
+
+}  // namespace
+
+void save_busted_ports(screen::Ui& ui, std::string_view base_name, const std::vector<int>& busted,
+                       int universe_size) {
+  // With no flag set there is nothing to add: the report stays as it is.
+  const int last = std::min(universe_size, static_cast<int>(busted.size()) - 1);
+  bool any = false;
+  for (int s = 1; s <= last && !any; ++s) any = busted[static_cast<std::size_t>(s)] != 0;
+  if (!any) return;
+  platform::Dos& dos = ui.plat.dos();
   const std::string name = database::report_file_name(base_name);
   const bool existed = screen::file_exists(dos, name);
   // A report that is there but cannot be read is left alone rather than
   // replaced by its busted section only.
   if (existed && !dos.open_read(name)) {
-    screen::show_message(st.ui, "Unable to read " + name, true);
+    screen::show_message(ui, "Unable to read " + name, true);
     return;
   }
-  std::unique_ptr<platform::OutFile> out = dos.replace(name);
-  if (!out) {
-    screen::show_message(st.ui, "Unable to write " + name, true);
-    return;
-  }
+  // What the report says first, so that the section can be written whole:
+  // the lines up to its busted heading, and the busted sectors above the
+  // universe size as it is now set (a smaller size for the moment must not
+  // lose them; they come back when the size is set right again).
+  std::vector<std::string> kept;
+  std::vector<int> carried;
   bool heading_found = false;
   bool in_found_list = false;
   if (existed) {
@@ -68,17 +91,30 @@ void save_busted_ports(State& st, std::string_view base_name) {
       const std::string line = reader.read_text_line(name, end, state);
       // The text after the last line end is a line only when there is some.
       if (end != 0 && line.empty()) break;
-      out->write_line(line);
+      if (heading_found) {
+        numbers_of(line, carried);
+        continue;
+      }
+      kept.push_back(line);
       if (in_found_list) {
         in_found_list = !ends_with(line, "---");
       } else if (line.size() >= 22 && line.compare(17, 5, "e Pla") == 0) {
         in_found_list = true;
       } else if (ends_with(line, "e Ports:")) {
         heading_found = true;
-        break;
       }
     }
   }
+  std::sort(carried.begin(), carried.end());
+  carried.erase(std::unique(carried.begin(), carried.end()), carried.end());
+  const std::vector<std::string> lines = busted_lines(busted, universe_size, carried);
+  if (lines.empty()) return;
+  std::unique_ptr<platform::OutFile> out = dos.replace(name);
+  if (!out) {
+    screen::show_message(ui, "Unable to write " + name, true);
+    return;
+  }
+  for (const std::string& line : kept) out->write_line(line);
   if (!heading_found) {
     // A found list left open would run on over the new section at the next
     // load and hide it; close it first.
@@ -87,7 +123,7 @@ void save_busted_ports(State& st, std::string_view base_name) {
   }
   out->write_line("");
   for (const std::string& line : lines) out->write_line(line);
-  if (!out->commit()) screen::show_message(st.ui, "Unable to write " + name, true);
+  if (!out->commit()) screen::show_message(ui, "Unable to write " + name, true);
 }
 
 }  // namespace orv::reports

@@ -22,6 +22,14 @@ inline constexpr int kWidth = 640;
 inline constexpr int kHeight = 350;
 inline constexpr int kPixels = kWidth * kHeight;
 
+// The 16 default colours of the adapter, by the indices every picture uses.
+enum class Colour : int {
+  kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6,
+  kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11,
+  kLightRed = 12, kLightMagenta = 13, kYellow = 14, kWhite = 15,
+};
+constexpr int colour(Colour c) { return static_cast<int>(c); }
+
 // The raster operations of `draw_text` and `plot_pixel`.
 enum RasterOp : int { kReplace = 0, kAnd = 8, kOr = 16, kXor = 24 };
 

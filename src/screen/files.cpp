@@ -20,6 +20,8 @@ void TextReader::open(std::string_view file_name) {
 void TextReader::close() {
   file_.reset();
   open_ = false;
+  overlong_ = false;
+  held_.clear();
   buffer_.clear();
   pos_ = scan_ = 0;
   unread_ = 0;
@@ -64,18 +66,28 @@ std::string TextReader::read_text_line(std::string_view file_name, int& end_flag
         refill();
         continue;
       }
-      std::string line(data + pos_, end - pos_);
+      std::string line = overlong_ ? std::move(held_) : std::string(data + pos_, end - pos_);
+      overlong_ = false;
       std::size_t next = end + 1;
       if (data[end] == '\r' && next < size && data[next] == '\n') ++next;
       pos_ = scan_ = next;
       return line;
     }
     if (unread_ > 0) {
+      // A line longer than any of our formats needs keeps its first
+      // kMaxLineLength characters; the rest up to its end is dropped as it
+      // is read, so memory stays bounded whatever the file holds.
+      if (!overlong_ && size - pos_ > kMaxLineLength) {
+        held_.assign(data + pos_, kMaxLineLength);
+        overlong_ = true;
+      }
+      if (overlong_) pos_ = size;
       scan_ = size;
       refill();
       continue;
     }
-    std::string line(data + pos_, size - pos_);
+    std::string line = overlong_ ? std::move(held_) : std::string(data + pos_, std::min(size - pos_, kMaxLineLength));
+    overlong_ = false;
     if (!line.empty() && line.back() == '\x1a') line.pop_back();
     close();
     end_flag = 1;

@@ -19,10 +19,14 @@ namespace orv::screen {
 // has been returned) and `state` (-1 while the file is open, else 0); a
 // state other than -1 opens `file_name` afresh. A file that ends with a
 // line break gives an empty last line, an empty or missing file one empty
-// line with the end flag set. A line of any length is returned whole.
+// line with the end flag set. A line longer than kMaxLineLength comes back
+// cut to that length (the rest of it is skipped).
 class TextReader {
  public:
   static constexpr std::size_t kBlockSize = 4096;
+  // The longest line any file of ours holds is a few hundred characters (a
+  // received line is kept to 4096); this leaves a wide margin.
+  static constexpr std::size_t kMaxLineLength = 16384;
 
   // `block_size` is the read-ahead; only tests pick another one.
   explicit TextReader(const platform::Dos& dos, std::size_t block_size = kBlockSize)
@@ -42,6 +46,8 @@ class TextReader {
   std::size_t pos_ = 0;      // start of the next line in buffer_
   std::size_t scan_ = 0;     // bytes from here on not yet searched for a line end
   std::int64_t unread_ = 0;  // bytes of the file not yet in the buffer
+  bool overlong_ = false;    // the current line passed kMaxLineLength
+  std::string held_;         // its first kMaxLineLength characters
 };
 
 bool file_exists(const platform::Dos& dos, std::string_view name);

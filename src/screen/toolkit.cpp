@@ -85,16 +85,24 @@ void press_button(Ui& ui, int number, int border, int shadow) {
   ui.ega.put_block(c.x + 3, border == 8 ? c.y + 3 : c.y + 1, face, PutMode::kCopy);
 }
 
-void clear_message_line(Ui& ui) { ui.ega.fill_rect(4, 336, 634, 344, kMessageColour); }
+void clear_message_line(Ui& ui) {
+  ui.ega.fill_rect(kMessageLine.x1, kMessageLine.y1, kMessageLine.x2, kMessageLine.y2, kMessageColour);
+}
 
 void draw_message(Ui& ui, std::string_view text) {
   clear_message_line(ui);
-  ui.ega.draw_text(kReplace, text, (640 - 8 * length_of(text)) / 2, 337, kMessageTextColour,
-                   kMessageColour, 8);
+  message_text(ui, text, (640 - 8 * length_of(text)) / 2);
+}
+
+void message_text(Ui& ui, std::string_view text, int x, int colour) {
+  ui.ega.draw_text(kReplace, text, x, kMessageTextY, colour, kMessageColour, 8);
+  if (ui.plat.tracing()) ui.plat.trace("message", text);
 }
 
 void show_message(Ui& ui, std::string_view text, bool beep) {
-  if (ui.sound_on() || beep) ui.plat.play("l16 b g");
+  // In its own octave: the player carries the octave over from the tune
+  // before (the start-up tune's octave 0 would make it a low rumble).
+  if (ui.sound_on() || beep) ui.plat.play(kAttentionTune);
   draw_message(ui, text);
   ui.plat.pause_ms(2000, true);
   clear_message_line(ui);
@@ -329,31 +337,57 @@ Key browse_list(Ui& ui, int& top, int& bottom, int& last, bool sound) {
   }
 }
 
+std::string last_move_field_text(std::string_view last_move) {
+  if (last_move.size() >= kLastMoveWidth) return std::string(last_move.substr(last_move.size() - kLastMoveWidth));
+  return std::string(kLastMoveWidth - last_move.size(), ' ') + std::string(last_move);
+}
+
 void refresh_panel_fields(Ui& ui, std::string_view game_name, int explored_percent,
-                          std::string_view capture_state, int recording_mode,
-                          std::string_view stardock, std::string_view last_move) {
+                          bool starlog_on, bool black_box_on, std::string_view stardock,
+                          std::string_view last_move) {
   if (!ui.panel_shown || !ui.panel_shown()) return;
   Ega& e = ui.ega;
-  e.fill_rect(128, 242, 218, 251, 3);
-  e.draw_text(kReplace, game_name, (92 - 8 * length_of(game_name)) / 2 + 126, 244, 1, 3, 8);
-  e.fill_rect(231, 243, 271, 251, 3);
-  e.draw_text(kReplace, stardock, 237, 244, 14, 3, 8);
-  // The last-move field holds 11 characters; longer texts are cut there.
-  e.draw_text(kReplace, last_move.substr(0, 11), 183, 272, 14, 3, 8);
-  e.fill_rect(127, 270, 167, 280, 3);
+  auto window = [&](const PanelField& f) { e.fill_rect(f.window.x1, f.window.y1, f.window.x2, f.window.y2, kFieldColour); };
+  window(kGameNameField);
+  e.draw_text(kReplace, game_name, (92 - 8 * length_of(game_name)) / 2 + kGameNameField.text_x,
+              kGameNameField.text_y, 1, kFieldColour, 8);
+  window(kStarDockField);
+  e.draw_text(kReplace, stardock, kStarDockField.text_x, kStarDockField.text_y, 14, kFieldColour, 8);
+  if (!last_move.empty())
+    e.draw_text(kReplace, last_move_field_text(last_move), kLastMoveField.text_x, kLastMoveField.text_y,
+                14, kFieldColour, 8);
+  window(kExploredField);
   if (explored_percent > 0) {
     char percent[16];
     std::snprintf(percent, sizeof percent, "%4d%%", explored_percent);
     e.set_text_colour(141);
-    e.locate(35, 16);
+    e.locate(kExploredRow, kExploredColumn);
     e.print_text(percent, false);
   }
-  if (capture_state == "ON") press_button(ui, 3, 8, 15);
-  if (recording_mode != 0) press_button(ui, 14, 8, 15);
+  if (starlog_on) press_button(ui, 3, 8, 15);
+  if (black_box_on) press_button(ui, 14, 8, 15);
+}
+
+void scatter_stars(Ui& ui, int width, int height, int top, int count) {
+  if (!ui.space_graphics_on()) return;
+  for (int i = 0; i < count; ++i) {
+    const int x = static_cast<int>(ui.random() * width);
+    const int y = static_cast<int>(ui.random() * height) + top;
+    int c = static_cast<int>(ui.random() * 14) + 1;
+    // Keep the sky quiet: only dim greys, cyan and white stars.
+    switch (c) {
+      case 2: case 4: case 5: c = 8; break;
+      case 10: case 12: case 13: c = 7; break;
+      case 1: case 14: c = 3; break;
+      case 9: c = 15; break;
+      default: break;
+    }
+    ui.ega.plot_pixel(kReplace, c, x, y);
+  }
 }
 
 std::string ask_yes_no(Ui& ui, std::string_view text, int x) {
-  ui.ega.draw_text(kReplace, text, x, 337, kMessageTextColour, kMessageColour, 8);
+  message_text(ui, text, x);
   std::string answer;
   for (;;) {
     const Key k = ui.wait_key();

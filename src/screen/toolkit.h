@@ -11,14 +11,25 @@
 #include <string>
 #include <string_view>
 
+#include "screen/geometry.h"
 #include "screen/ui.h"
 
 namespace orv::screen {
 
-// The message line: text row 43, the strip (4, 336)-(634, 344).
-inline constexpr int kMessageRow = 43;
-inline constexpr int kMessageColour = 9;
-inline constexpr int kMessageTextColour = 14;
+// The message line (see geometry.h) is light blue, its texts yellow.
+inline constexpr int kMessageColour = colour(Colour::kLightBlue);
+inline constexpr int kMessageTextColour = colour(Colour::kYellow);
+
+// The message line's attention tune, in the default octave.
+inline constexpr std::string_view kAttentionTune = "o4 l16 b g";
+
+// Draws `text` on the message line at x (colour on the line's blue); the
+// text goes to the trace when one is open.
+void message_text(Ui& ui, std::string_view text, int x, int colour = kMessageTextColour);
+
+// The last move as its panel field shows it: padded on the left to 11
+// characters; a longer text keeps its end, so the newest sector stays whole.
+std::string last_move_field_text(std::string_view last_move);
 
 // A filled box with a border and a shadow edge (bottom and right, drawn
 // last); `outline` 1 adds a colour-8 frame one pixel outside.
@@ -78,8 +89,12 @@ void draw_list_page(Ui& ui, int top);
 // Repaints the panel's changing fields (does nothing when the panel is not
 // shown). `stardock` is macro variable 16, `last_move` variable 15.
 void refresh_panel_fields(Ui& ui, std::string_view game_name, int explored_percent,
-                          std::string_view capture_state, int recording_mode,
-                          std::string_view stardock, std::string_view last_move);
+                          bool starlog_on, bool black_box_on, std::string_view stardock,
+                          std::string_view last_move);
+
+// Sprinkles `count` stars over the area (0, top)-(width, top + height)
+// when space graphics is on.
+void scatter_stars(Ui& ui, int width, int height, int top, int count);
 
 // Draws `text` on the message line at x and waits for Y or N (upper-cased),
 // then clears the line and returns "Y" or "N".

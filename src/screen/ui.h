@@ -1,10 +1,11 @@
 // What the screen toolkit needs of the rest of the program: the screen, the
-// platform, the sound switch, whether the control panel is shown, the
+// platform, the sound and stars switches, the random numbers, whether the control panel is shown, the
 // panel's idle animation, and the shared name list. Made once by the
 // program state and handed to every toolkit call.
 #pragma once
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -54,11 +55,18 @@ struct Ui {
   platform::Platform& plat;
   Ega& ega;
   const bool* sound = nullptr;           // the sound setting; null counts as on
+  const bool* space_graphics = nullptr;  // the stars setting; null counts as on
   std::function<bool()> panel_shown;     // true in the split layout
   std::function<void()> idle;            // one step of the panel's lamps
   NameList names;
 
   bool sound_on() const { return sound == nullptr || *sound; }
+  bool space_graphics_on() const { return space_graphics == nullptr || *space_graphics; }
+
+  // Uniform numbers in [0, 1) for the stars, the lamps and the animations;
+  // seeded from the time of day at start-up (or a fixed seed).
+  std::mt19937 rng{0};
+  double random() { return std::generate_canonical<double, 32>(rng); }
   // One keyboard poll: the key, or empty. Runs one idle step when there is
   // no key and the panel is shown, then blocks briefly so that an idle loop
   // does not spin.

@@ -7,7 +7,7 @@
 #include "screen/vector_font.h"
 #include "status/icons.h"
 #include "status/location_menus.h"
-#include "terminal/state.h"
+#include "status/status_parts.h"
 
 namespace orv::status {
 
@@ -99,8 +99,8 @@ void draw_control_keys(Ui& ui) {
 }
 
 // Rings with a lightning bolt; kept as a block for the map screen.
-void draw_emblem(State& st) {
-  Ega& e = st.ega;
+void draw_emblem(StatusParts& st) {
+  Ega& e = st.ui.ega;
   e.circle(189, 250, 15, 14);
   e.circle(189, 250, 14, 6);
   e.circle(189, 250, 13, 14);
@@ -110,7 +110,7 @@ void draw_emblem(State& st) {
   e.line(180, 238, 193, 250, 14);
   e.line(193, 250, 183, 248, 14);
   e.line(183, 248, 198, 261, 14);
-  st.emblem = e.save_block(170, 235, 208, 265);
+  st.panel.emblem = e.save_block(170, 235, 208, 265);
 }
 
 // A field: a raised plate, a cyan window in it and a label below.
@@ -193,13 +193,13 @@ void draw_in_place_icons(Ui& ui, const screen::ScreenBlock& cim_block) {
 
 // Puts the icon picture on the blank top of the screen, finishes it, cuts
 // the icons and puts the buttons' icons in place.
-void load_icons(State& st) {
-  Ega& e = st.ega;
+void load_icons(StatusParts& st) {
+  Ega& e = st.ui.ega;
   const auto& places = icon_places();
-  st.icons.assign(kIconCount, {});
+  st.panel.icons.assign(kIconCount, {});
   screen::ScreenBlock picture;
   std::string error;
-  const bool loaded = load_icon_picture(st.plat.dos(), picture, error);
+  const bool loaded = load_icon_picture(st.ui.plat.dos(), picture, error);
   if (loaded) {
     e.put_block(kPictureX, kPictureY, picture, screen::PutMode::kXor);
     prepare_picture_icons(e);
@@ -207,7 +207,7 @@ void load_icons(State& st) {
   for (std::size_t i = 0; i < kIconCount; ++i) {
     const IconPlace& p = places[i];
     const bool in_place = !p.button && p.y1 >= 200;
-    if (loaded && !in_place) st.icons[i] = e.save_block(p.x1, p.y1, p.x2, p.y2);
+    if (loaded && !in_place) st.panel.icons[i] = e.save_block(p.x1, p.y1, p.x2, p.y2);
   }
   const screen::ScreenBlock cim_block =
       loaded ? e.save_block(70, 47, 92, 68) : screen::ScreenBlock{};
@@ -215,9 +215,9 @@ void load_icons(State& st) {
   for (std::size_t i = 0; i < kIconCount; ++i) {
     const IconPlace& p = places[i];
     if (p.button) {
-      e.put_block((*p.button)[0], (*p.button)[1], st.icons[i], screen::PutMode::kCopy);
+      e.put_block((*p.button)[0], (*p.button)[1], st.panel.icons[i], screen::PutMode::kCopy);
     } else if (p.y1 >= 200) {
-      st.icons[i] = e.save_block(p.x1, p.y1, p.x2, p.y2);
+      st.panel.icons[i] = e.save_block(p.x1, p.y1, p.x2, p.y2);
     }
   }
 }
@@ -232,7 +232,6 @@ void draw_title(Ui& ui) {
   screen::draw_vector_text(ui, 171, 103, kProductMark, 14);
 }
 
-bool split_layout(const State& st) { return st.terminal_rows == kSplitRows; }
 
 void draw_menu_entry(Ega& e, const MenuEntry& entry, int x, int y) {
   if (entry.name.empty()) return;
@@ -244,8 +243,8 @@ void draw_menu_entry(Ega& e, const MenuEntry& entry, int x, int y) {
 
 }  // namespace
 
-void draw_main_screen(State& st) {
-  Ega& e = st.ega;
+void draw_main_screen(StatusParts& st) {
+  Ega& e = st.ui.ega;
   Ui& ui = st.ui;
   e.set_text_grid(43);
   e.set_visible_page(1);
@@ -266,75 +265,58 @@ void draw_main_screen(State& st) {
   e.set_visible_page(0);
 }
 
-void toggle_layout(State& st) {
-  Ega& e = st.ega;
-  if (split_layout(st)) {
+void toggle_layout(StatusParts& st, const PanelFields& fields) {
+  Ega& e = st.ui.ega;
+  if (st.panel.split()) {
     e.fill_rect(0, 200, 639, 330, 0);
-    st.terminal_rows = kFullRows;
-    scatter_stars(st, 640, 112, 200, 50);
+    st.panel.terminal_rows = kFullRows;
+    screen::scatter_stars(st.ui, 640, 112, 200, 50);
     return;
   }
-  st.terminal_rows = kSplitRows;
+  st.panel.terminal_rows = kSplitRows;
   // The 24 rows that end with the cursor row go to the top of the window.
   const int row = e.cursor_row(), column = e.cursor_column();
   const screen::ScreenBlock kept =
       row > kSplitRows ? e.save_block(0, 8 * row - 192, 639, 8 * row) : e.save_block(0, 0, 639, 200);
   e.copy_page(1, 0);
-  refresh_panel_fields(st);
+  refresh_panel_fields(st, fields);
   e.put_block(0, 0, kept, screen::PutMode::kCopy);
   e.locate(std::clamp(row, 1, kSplitRows), column);
-  // The pristine panel has the hatched window; the player's menu comes back.
-  if (st.location_menu_shown) draw_location_menu(st);
+  // The pristine panel has the hatched window; the player's menu comes
+  // back, whichever location was reached while the panel was hidden.
+  if (!st.panel.shop_hatched && st.game.location != GameLocation::kUnknown) draw_location_menu(st);
 }
 
-void refresh_panel_fields(State& st) {
-  screen::refresh_panel_fields(st.ui, st.game_name, st.universe.explored_percent, st.capture_state,
-                               st.black_box_mode, st.macro_var[16], st.macro_var[15]);
+void refresh_panel_fields(StatusParts& st, const PanelFields& f) {
+  screen::refresh_panel_fields(st.ui, f.game_name, f.explored_percent, f.starlog_on, f.black_box_on,
+                               f.stardock, st.game.last_move);
 }
 
-void scatter_stars(State& st, int width, int height, int top, int count) {
-  if (!st.settings.space_graphics) return;
-  for (int i = 0; i < count; ++i) {
-    const int x = static_cast<int>(st.random() * width);
-    const int y = static_cast<int>(st.random() * height) + top;
-    int c = static_cast<int>(st.random() * 14) + 1;
-    // Keep the sky quiet: only dim greys, cyan and white stars.
-    switch (c) {
-      case 2: case 4: case 5: c = 8; break;
-      case 10: case 12: case 13: c = 7; break;
-      case 1: case 14: c = 3; break;
-      case 9: c = 15; break;
-      default: break;
-    }
-    st.ega.plot_pixel(screen::kReplace, c, x, y);
-  }
-}
-
-void blink_lamps(State& st) {
-  if (!split_layout(st)) return;
-  st.lamp_counter = st.lamp_counter % 10 + 1;
-  if (st.lamp_counter == 1) {
-    st.lamp_x = 121;
-    st.lamp_y = 209;
-  } else if (st.lamp_counter == 6) {
-    st.lamp_x = 121;
-    st.lamp_y = 220;
+void blink_lamps(StatusParts& st) {
+  if (!st.panel.split()) return;
+  st.panel.lamp_counter = st.panel.lamp_counter % 10 + 1;
+  if (st.panel.lamp_counter == 1) {
+    st.panel.lamp_x = 121;
+    st.panel.lamp_y = 209;
+  } else if (st.panel.lamp_counter == 6) {
+    st.panel.lamp_x = 121;
+    st.panel.lamp_y = 220;
   } else {
-    st.lamp_x += 11;
+    st.panel.lamp_x += 11;
   }
   // Any colour but the panel's own grey; 16 stands for black (a lamp off).
   int colour = 7;
-  while (colour == 7) colour = static_cast<int>(st.random() * 16) + 1;
+  while (colour == 7) colour = static_cast<int>(st.ui.random() * 16) + 1;
   if (colour == 16) colour = 0;
-  draw_panel(st.ui, st.lamp_x, st.lamp_y, 10, 10, 15, 8, colour, 0);
+  draw_panel(st.ui, st.panel.lamp_x, st.panel.lamp_y, 10, 10, 15, 8, colour, 0);
 }
 
-void draw_location_menu(State& st) {
-  if (!split_layout(st)) return;
-  Ega& e = st.ega;
+void draw_location_menu(StatusParts& st) {
+  if (!st.panel.split()) return;
+  Ega& e = st.ui.ega;
   const int row = e.cursor_row(), column = e.cursor_column();
   e.fill_rect(kMenuX1, kMenuY1, kMenuX2, kMenuY2, 7);
-  const int location = st.game_location;
+  const int location = location_number(st.game.location);
   const auto& menu = location_menu(location);
   const int left_x = location == 3 || location == 4 || location == 8 ? 338 : 290;
   for (int i = 1; i <= kMenuEntries; ++i) {
@@ -347,13 +329,11 @@ void draw_location_menu(State& st) {
   for (std::size_t k = 0; k < middle.size(); ++k)
     draw_menu_entry(e, middle[k], middle_x, 214 + 8 * static_cast<int>(k));
   e.locate(row, column);
-  st.location_menu_shown = true;
 }
 
-void hatch_location_menu(State& st) {
-  if (!split_layout(st)) return;
-  hatch_menu_area(st.ega);
-  st.location_menu_shown = false;
+void hatch_location_menu(StatusParts& st) {
+  if (!st.panel.split()) return;
+  hatch_menu_area(st.ui.ega);
 }
 
 }  // namespace orv::status

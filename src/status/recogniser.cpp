@@ -7,24 +7,13 @@
 #include "screen/toolkit.h"
 #include "status/icons.h"
 #include "status/panel.h"
-#include "terminal/state.h"
+#include "status/status_parts.h"
 
 namespace orv::status {
 
 namespace {
 
-// The game's menus, as game locations.
-enum Location : int {
-  kUnknown = 0,
-  kMainPrompt = 1,
-  kComputer = 2,
-  kPlanet = 3,
-  kStarDock = 4,
-  kCorporate = 5,
-  kCitadel = 6,
-  kShop = 7,
-  kTavern = 8,
-};
+using L = GameLocation;
 
 constexpr std::string_view kSectorLine = "Sector  :";
 // The game's alert tune for ships and aliens, and for a port of a class
@@ -33,8 +22,8 @@ constexpr std::string_view kContactTune = "O0MST180G8P8.MNA16P32MSB-8.P32G";
 constexpr std::string_view kPortTuneSetUp = "L4<<T180MN";
 constexpr std::string_view kPortTune = "MNG8MSB8>D8G8MN<";
 
-std::string& current_sector(State& st) { return st.macro_var[18]; }
-std::string& last_move(State& st) { return st.macro_var[15]; }
+std::string& current_sector(StatusParts& st) { return st.game.current_sector; }
+std::string& last_move(StatusParts& st) { return st.game.last_move; }
 
 std::string pad_left(std::string_view text, std::size_t width) {
   std::string out;
@@ -45,11 +34,18 @@ std::string pad_left(std::string_view text, std::size_t width) {
 
 // The newest history line that starts a sector display, as an index into
 // the history; -1 when there is none.
-long find_sector_line(const State& st) {
-  const auto& history = st.term.history;
+long find_sector_line(const StatusParts& st) {
+  const auto& history = st.history;
   for (long i = static_cast<long>(history.size()) - 1; i >= 0; --i)
     if (history[static_cast<std::size_t>(i)].starts_with(kSectorLine)) return i;
   return -1;
+}
+
+// True when the sector display at history index `at` came from an ether
+// probe (the game prints "Probe entering sector" two lines above it): the
+// ship itself did not move.
+bool from_probe(const StatusParts& st, long at) {
+  return at >= 2 && st.history[static_cast<std::size_t>(at - 2)].starts_with("Probe");
 }
 
 // The sector number text of a sector display line: from its 11th
@@ -62,7 +58,6 @@ std::string_view sector_text(std::string_view line, bool& found_blank) {
   return found_blank ? rest.substr(0, blank) : rest;
 }
 
-bool split_layout(const State& st) { return st.terminal_rows == kSplitRows; }
 
 // A sector number out of text, read the way integers are read (leading
 // blanks and control characters skipped, an optional "-", the digits) but
@@ -79,20 +74,22 @@ long sector_number(std::string_view text) {
   return negative ? -v : v;
 }
 
-bool sector_in_universe(const State& st, long n) {
-  return n >= 1 && n <= st.settings.universe_size && static_cast<std::size_t>(n) < st.busted.size();
+// The flags are sized to the universe: index 1 to the universe size.
+bool sector_in_universe(const StatusParts& st, long n) {
+  return n >= 1 && static_cast<std::size_t>(n) < st.game.busted.size();
 }
 
-void draw_last_move(State& st) {
-  if (!split_layout(st)) return;
-  // The field holds 11 characters; a longer text (a garbled sector line)
-  // is cut there rather than drawn over the rest of the panel.
-  st.ega.draw_text(screen::kReplace, pad_left(last_move(st), 11).substr(0, 11), 183, 272, 14, 3, 8);
+void draw_last_move(StatusParts& st) {
+  if (!st.panel.split()) return;
+  // A longer text (a garbled sector line) is cut to the field rather than
+  // drawn over the rest of the panel, keeping the newest sector.
+  st.ui.ega.draw_text(screen::kReplace, screen::last_move_field_text(last_move(st)), screen::kLastMoveField.text_x,
+                      screen::kLastMoveField.text_y, 14, screen::kFieldColour, 8);
 }
 
 // "Warps to": the game shows the sector the player is in; the sector
 // display line a little above holds its number.
-void update_sector_from_warps(State& st) {
+void update_sector_from_warps(StatusParts& st) {
   std::string& sector = current_sector(st);
   if (!sector.empty() && sector.back() == ' ') {
     sector.erase(sector.find_last_not_of(' ') + 1);
@@ -101,8 +98,8 @@ void update_sector_from_warps(State& st) {
     if (at < 0) return;
     bool found_blank = false;
     const std::string_view number =
-        sector_text(st.term.history[static_cast<std::size_t>(at)], found_blank);
-    if (!found_blank) return;
+        sector_text(st.history[static_cast<std::size_t>(at)], found_blank);
+    if (!found_blank || from_probe(st, at)) return;
     const std::string padded = pad_left(number, 4);
     if (padded != sector) {
       last_move(st) = sector + " > " + padded;
@@ -112,8 +109,9 @@ void update_sector_from_warps(State& st) {
   draw_last_move(st);
 }
 
-void enter(State& st, int location) {
-  st.game_location = location;
+void enter(StatusParts& st, GameLocation location) {
+  st.game.location = location;
+  st.panel.shop_hatched = false;
   draw_location_menu(st);
 }
 
@@ -121,98 +119,97 @@ void enter(State& st, int location) {
 
 // The top of an alert beside the line just completed (the cursor is on the
 // row below it).
-int alert_y(const State& st) {
-  const int row = st.ega.cursor_row();
+int alert_y(const StatusParts& st) {
+  const int row = st.ui.ega.cursor_row();
   int y = 8 * row - 28;
   if (y == 180) y = 8 * row - 37;
   if (y <= 0) y = 1;
   return y;
 }
 
-void alert_box(State& st, int x, int y, int width, int border, int fill) {
-  screen::draw_panel(st.ui, x, y - 2, width, 21, border, 8, fill, 0);
+// An alert box with its icon beside the line just completed.
+void show_alert(StatusParts& st, screen::Alert alert, IconId icon, int y) {
+  const screen::AlertBox& a = screen::alert_box(alert);
+  screen::draw_panel(st.ui, a.box_x, y - 2, a.box_width, screen::kAlertBoxHeight, a.border, 8, a.fill, 0);
+  if (icon < st.panel.icons.size())
+    st.ui.ega.put_block(a.icon_x, y + a.icon_dy, st.panel.icons[icon],
+                        a.by_xor ? screen::PutMode::kXor : screen::PutMode::kCopy);
 }
 
-void put_icon(State& st, IconId id, int x, int y, screen::PutMode how) {
-  if (id < st.icons.size()) st.ega.put_block(x, y, st.icons[id], how);
-}
+bool sound_on(const StatusParts& st) { return st.ui.sound_on(); }
 
-bool sound_on(const State& st) { return st.settings.sound; }
-
-void play_contact_tune(State& st) {
-  st.plat.play(">>");
-  st.plat.play(kContactTune);
+void play_contact_tune(StatusParts& st) {
+  st.ui.plat.play(">>");
+  st.ui.plat.play(kContactTune);
 }
 
 // Enemy mines: a siren rising and falling in two voices.
-void siren(State& st) {
+void siren(StatusParts& st) {
   for (int f = 700; f >= 40; f -= 10) {
-    st.plat.tone(f, 0.1);
-    st.plat.tone(740 - f, 0.1);
+    st.ui.plat.tone(f, 0.1);
+    st.ui.plat.tone(740 - f, 0.1);
   }
 }
 
-void planet_chirp(State& st) {
-  st.plat.tone(6000, 4);
-  st.plat.tone(5000, 2);
+void planet_chirp(StatusParts& st) {
+  st.ui.plat.tone(6000, 4);
+  st.ui.plat.tone(5000, 2);
 }
 
 // Lift-off: bursts of random low tones, each burst a little deeper.
-void rumble(State& st) {
+void rumble(StatusParts& st) {
   int f = 2400;
   for (int burst = 0; burst < 18; ++burst) {
-    for (int i = 0; i < 31; ++i) st.plat.tone(static_cast<int>(std::lround(st.random() * f + 37)), 0.06);
+    for (int i = 0; i < 31; ++i) st.ui.plat.tone(static_cast<int>(std::lround(st.ui.random() * f + 37)), 0.06);
     f = static_cast<int>(std::lround(f * 0.7));
   }
 }
 
 // A lost fight: falling sweeps, then one long fall.
-void falling_sweeps(State& st) {
+void falling_sweeps(StatusParts& st) {
   for (int n = 0; n < 5; ++n)
-    for (int f = 1000; f >= 400; f -= 10) st.plat.tone(f, 0.025);
-  for (int f = 399; f >= 109; f -= 10) st.plat.tone(f, 0.03);
+    for (int f = 1000; f >= 400; f -= 10) st.ui.plat.tone(f, 0.025);
+  for (int f = 399; f >= 109; f -= 10) st.ui.plat.tone(f, 0.03);
 }
 
-void rings(State& st, int x, int y, int colour) {
-  for (int r = 1; r <= 50; ++r) st.ega.circle(x, y, r, colour);
-  for (int r = 1; r <= 50; ++r) st.ega.circle(x, y, r, 0);
+void rings(StatusParts& st, int x, int y, int colour) {
+  for (int r = 1; r <= 50; ++r) st.ui.ega.circle(x, y, r, colour);
+  for (int r = 1; r <= 50; ++r) st.ui.ega.circle(x, y, r, 0);
 }
 
-void show_busted(State& st) {
-  const int row = st.ega.cursor_row();
+void show_busted(StatusParts& st) {
+  const int row = st.ui.ega.cursor_row();
   screen::draw_panel(st.ui, 309, 8 * row - 17, 83, 8, 14, 14, 14, 0);
-  st.ega.locate(row - 1, 40);
-  st.ega.print_text("<<BUSTED>>", false);
+  st.ui.ega.locate(row - 1, 40);
+  st.ui.ega.print_text("<<BUSTED>>", false);
 }
 
 // "Ports   :": notes the port's class, marks a sector where the player was
 // busted, follows the move to this sector (unless the sector display came
 // from an ether probe) and raises the port alert for the chosen classes.
-void port_report(State& st, std::string_view line, int y) {
+void port_report(StatusParts& st, std::string_view line, int y) {
   const std::size_t class_at = line.size() > 11 ? line.find("Class", 11) : std::string_view::npos;
-  if (class_at != std::string_view::npos) st.macro_var[19] = std::string(line.substr(class_at, 7));
-  st.ega.set_text_colour(143);
+  if (class_at != std::string_view::npos) st.game.port_class = std::string(line.substr(class_at, 7));
+  st.ui.ega.set_text_colour(143);
   const long at = find_sector_line(st);
   if (at >= 0) {
-    const auto& history = st.term.history;
+    const auto& history = st.history;
     bool found_blank = false;
     const std::string_view number = sector_text(history[static_cast<std::size_t>(at)], found_blank);
     const long n = sector_number(number);
-    if (sector_in_universe(st, n) && st.busted[static_cast<std::size_t>(n)] != 0) show_busted(st);
+    if (sector_in_universe(st, n) && st.game.busted[static_cast<std::size_t>(n)] != 0) show_busted(st);
     const std::string padded = pad_left(number, 4);
-    const bool probe = at >= 2 && history[static_cast<std::size_t>(at - 2)].starts_with("Probe");
-    if (!probe) {
+    if (!from_probe(st, at)) {
       last_move(st) = current_sector(st) + " > " + padded;
       current_sector(st) = padded;
     }
   }
-  const std::string& port_class = st.macro_var[19];
-  if (port_class == st.settings.port_alert_1 || port_class == st.settings.port_alert_2) {
-    alert_box(st, 616, y, 22, 11, 10);
-    put_icon(st, kIconPortAlert, 617, y - 1, screen::PutMode::kCopy);
+  const std::string& port_class = st.game.port_class;
+  if (port_class == st.alerts.first || port_class == st.alerts.second) {
+    show_alert(st, screen::Alert::kPortClass, kIconPortAlert, y);
     if (sound_on(st)) {
-      st.plat.play(kPortTuneSetUp);
-      st.plat.play(kPortTune);
+      st.ui.plat.play(kPortTuneSetUp);
+      st.ui.plat.play(kPortTune);
     }
   }
 }
@@ -226,83 +223,79 @@ bool preselected(std::string_view line) {
 
 }  // namespace
 
-void recognise_prompt(State& st, std::string_view line_start) {
-  if (st.capture_mode != 0) return;
+void recognise_prompt(StatusParts& st, std::string_view line_start) {
   const std::string_view l = line_start.substr(0, 8);
-  switch (st.game_location) {
-    case kMainPrompt:
-      if (l == "Computer") enter(st, kComputer);
-      else if (l == "Planet #") enter(st, kPlanet);
-      else if (l == "<StarDoc") enter(st, kStarDock);
-      else if (l == "Corporat") enter(st, kCorporate);
+  switch (st.game.location) {
+    case L::kCommand:
+      if (l == "Computer") enter(st, L::kComputer);
+      else if (l == "Planet #") enter(st, L::kPlanet);
+      else if (l == "<StarDoc") enter(st, L::kStarDock);
+      else if (l == "Corporat") enter(st, L::kCorporate);
       else if (l == "Warps to") update_sector_from_warps(st);
       break;
-    case kComputer:
-    case kCorporate:
-      if (l == "Command ") enter(st, kMainPrompt);
-      else if (l == "Citadel ") enter(st, kCitadel);
+    case L::kComputer:
+    case L::kCorporate:
+      if (l == "Command ") enter(st, L::kCommand);
+      else if (l == "Citadel ") enter(st, L::kCitadel);
       break;
-    case kPlanet:
-      if (l == "Command ") enter(st, kMainPrompt);
-      else if (l == "<Enter C") enter(st, kCitadel);
+    case L::kPlanet:
+      if (l == "Command ") enter(st, L::kCommand);
+      else if (l == "<Enter C") enter(st, L::kCitadel);
       break;
-    case kStarDock:
+    case L::kStarDock:
       if (l == "Command ") {
-        enter(st, kMainPrompt);
+        enter(st, L::kCommand);
       } else if (l == "<Hardwar") {
-        enter(st, kShop);
+        enter(st, L::kShop);
       } else if (l == "<Tavern>") {
-        enter(st, kTavern);
+        enter(st, L::kTavern);
       } else if (l.starts_with("<") && l != "<StarDoc") {
         // Another shop: the panel has no list for it.
-        st.game_location = kShop;
+        st.game.location = L::kShop;
+        st.panel.shop_hatched = true;
         hatch_location_menu(st);
       }
       break;
-    case kCitadel:
-      if (l == "Planet c") enter(st, kPlanet);
-      else if (l == "Corporat") enter(st, kCorporate);
-      else if (l == "Computer") enter(st, kComputer);
+    case L::kCitadel:
+      if (l == "Planet c") enter(st, L::kPlanet);
+      else if (l == "Corporat") enter(st, L::kCorporate);
+      else if (l == "Computer") enter(st, L::kComputer);
       break;
-    case kShop:
-    case kTavern:
-      if (l == "<StarDoc") enter(st, kStarDock);
-      else if (l == "Command ") enter(st, kMainPrompt);
+    case L::kShop:
+    case L::kTavern:
+      if (l == "<StarDoc") enter(st, L::kStarDock);
+      else if (l == "Command ") enter(st, L::kCommand);
       break;
-    case kUnknown:
-      if (l == "Command ") enter(st, kMainPrompt);
-      else if (l == "Computer") enter(st, kComputer);
-      else if (l == "Planet c") enter(st, kPlanet);
-      else if (l == "<StarDoc") enter(st, kStarDock);
-      else if (l == "Corporat") enter(st, kCorporate);
+    case L::kUnknown:
+      if (l == "Command ") enter(st, L::kCommand);
+      else if (l == "Computer") enter(st, L::kComputer);
+      else if (l == "Planet c") enter(st, L::kPlanet);
+      else if (l == "<StarDoc") enter(st, L::kStarDock);
+      else if (l == "Corporat") enter(st, L::kCorporate);
       break;
     default: break;
   }
 }
 
-void recognise_line(State& st, std::string_view line) {
-  if (st.capture_mode != 0 || !preselected(line)) return;
+void recognise_line(StatusParts& st, std::string_view line) {
+  if (!preselected(line)) return;
   const int y = alert_y(st);
   if (line.starts_with("Ships  ")) {
-    alert_box(st, 514, y, 32, 15, 9);
-    put_icon(st, kIconShipControl, 515, y - 1, screen::PutMode::kXor);
+    show_alert(st, screen::Alert::kShips, kIconShipControl, y);
     if (sound_on(st)) play_contact_tune(st);
   } else if (line.starts_with("Mines") && line.ends_with("(NOT yours!)")) {
-    alert_box(st, 547, y, 22, 15, 4);
-    put_icon(st, kIconMines, 548, y - 1, screen::PutMode::kXor);
+    show_alert(st, screen::Alert::kMines, kIconMines, y);
     if (sound_on(st)) siren(st);
   } else if (line.starts_with("Ports   :")) {
     port_report(st, line, y);
   } else if (line.starts_with("Traders") || line.starts_with("Ferreng") || line.starts_with("Aliens ")) {
-    if (st.game_location == kMainPrompt) {
-      alert_box(st, 570, y, 22, 10, 2);
-      put_icon(st, kIconAliens, 572, y, screen::PutMode::kCopy);
+    if (st.game.location == L::kCommand) {
+      show_alert(st, screen::Alert::kAliens, kIconAliens, y);
       if (sound_on(st)) play_contact_tune(st);
     }
   } else if (line.starts_with("Planets")) {
     if (sound_on(st)) planet_chirp(st);
-    alert_box(st, 593, y, 22, 7, 10);
-    put_icon(st, kIconPlanets, 594, y - 1, screen::PutMode::kXor);
+    show_alert(st, screen::Alert::kPlanets, kIconPlanets, y);
     if (sound_on(st)) planet_chirp(st);
   } else if (line.starts_with("Blasting off")) {
     if (sound_on(st)) rumble(st);
@@ -315,7 +308,7 @@ void recognise_line(State& st, std::string_view line) {
     }
   } else if (line.starts_with("The port G")) {
     const long n = sector_number(current_sector(st));
-    if (sector_in_universe(st, n)) st.busted[static_cast<std::size_t>(n)] = 1;
+    if (sector_in_universe(st, n)) st.game.busted[static_cast<std::size_t>(n)] = 1;
   }
 }
 

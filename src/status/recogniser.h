@@ -4,15 +4,14 @@
 
 #include <string_view>
 
-namespace orv {
-struct State;
-}
+#include "status/status_parts.h"
 
 namespace orv::status {
 
+// Both are called by the terminal only while nothing is being captured.
 // Called with the line buffer when it holds exactly 8 characters.
-void recognise_prompt(State& st, std::string_view line_start);
+void recognise_prompt(StatusParts& st, std::string_view line_start);
 // Called with each completed line, after its line feed was printed.
-void recognise_line(State& st, std::string_view line);
+void recognise_line(StatusParts& st, std::string_view line);
 
 }  // namespace orv::status

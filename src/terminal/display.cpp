@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "screen/ega.h"
-#include "status/panel.h"
+#include "screen/toolkit.h"
 #include "status/recogniser.h"
 #include "terminal/starlog.h"
-#include "terminal/state.h"
 
 namespace orv::terminal {
 
@@ -21,9 +20,10 @@ constexpr int kColumns = 80;
 // Cursor moves and positions from the game are kept within the 25 x 80
 // screen the game draws for, whatever the height of the terminal window.
 constexpr int kGameRows = 25;
-// The game's computer prompt, where long lines get the extra scroll.
-constexpr int kComputerPrompt = 2;
-constexpr int kListingMode = 12;
+constexpr char kBell = 7;
+constexpr char kTab = 9;
+// Tab stops every 8 columns, the last one at the right edge.
+constexpr int kTabWidth = 8;
 
 // --- escape sequences ---------------------------------------------------
 
@@ -144,13 +144,13 @@ void set_rendition(TerminalState& t, std::string_view parameters) {
 // --- drawing --------------------------------------------------------------
 
 // While a capture runs the terminal draws nothing.
-bool drawing(const State& st) { return st.capture_mode == 0; }
+bool drawing(const DisplayParts& st) { return !st.capture.active(); }
 
 // The lowest pixel row that clearing the window fills.
-int window_bottom_y(const State& st) { return st.terminal_rows == kSplitRows ? 200 : 330; }
+int window_bottom_y(const DisplayParts& st) { return st.status.panel.split() ? 200 : 330; }
 
-void draw_cells(State& st, int row, int column, std::string_view text) {
-  st.ega.draw_text(screen::kReplace, text, 8 * column - 8, 8 * row - 8, st.term.ansi_foreground,
+void draw_cells(DisplayParts& st, int row, int column, std::string_view text) {
+  st.status.ui.ega.draw_text(screen::kReplace, text, 8 * column - 8, 8 * row - 8, st.term.ansi_foreground,
                    st.term.ansi_background, 8);
 }
 
@@ -185,10 +185,10 @@ void empty_line(TerminalState& t) {
 // received characters are: a character that would land below the window is
 // drawn on its last row, so the text never runs over the panel or scrolls
 // the whole screen.
-void print_in_window(State& st, std::string_view text) {
-  screen::Ega& e = st.ega;
+void print_in_window(DisplayParts& st, std::string_view text) {
+  screen::Ega& e = st.status.ui.ega;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    e.locate(std::min(e.cursor_row(), st.terminal_rows), e.cursor_column());
+    e.locate(std::min(e.cursor_row(), st.status.panel.terminal_rows), e.cursor_column());
     e.print_text(text.substr(i, 1), false);
   }
 }
@@ -198,9 +198,9 @@ void print_in_window(State& st, std::string_view text) {
 // A count for A, B, C and D: below 1 counts as 1.
 int move_count(std::string_view parameters) { return std::max<int>(screen::parse_int(parameters), 1); }
 
-[[gnu::noinline]] void run_escape(State& st, char letter) {
+[[gnu::noinline]] void run_escape(DisplayParts& st, char letter) {
   TerminalState& t = st.term;
-  screen::Ega& e = st.ega;
+  screen::Ega& e = st.status.ui.ega;
   const std::string_view collected = t.collected;
   const std::string_view parameters = collected.empty() ? collected : collected.substr(1);
   const int row = e.cursor_row(), column = e.cursor_column();
@@ -218,7 +218,7 @@ int move_count(std::string_view parameters) { return std::max<int>(screen::parse
       break;
     }
     case Escape::kSaveCursor:
-      if (st.capture_mode == 0) {
+      if (!st.capture.active()) {
         t.saved_row = row;
         t.saved_column = column;
       }
@@ -230,7 +230,7 @@ int move_count(std::string_view parameters) { return std::max<int>(screen::parse
       if (drawing(st)) {
         const int bottom = window_bottom_y(st);
         e.fill_rect(0, 0, screen::kWidth - 1, bottom, 0);
-        status::scatter_stars(st, screen::kWidth, bottom - 16, 1, 100);
+        screen::scatter_stars(st.status.ui, screen::kWidth, bottom - 16, 1, 100);
       }
       e.locate(1, 1);
       break;
@@ -245,7 +245,7 @@ int move_count(std::string_view parameters) { return std::max<int>(screen::parse
   }
 }
 
-void collect(State& st, char ch) {
+void collect(DisplayParts& st, char ch) {
   TerminalState& t = st.term;
   const auto code = static_cast<unsigned char>(ch);
   if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) {
@@ -266,12 +266,13 @@ void collect(State& st, char ch) {
 // At the game's computer prompt the game prints lines longer than the
 // screen; once the line passes 80 characters its start is taken as a line
 // of its own and the window scrolls (twice the first time) to make room.
-[[gnu::noinline]] void cut_long_line(State& st) {
+[[gnu::noinline]] void cut_long_line(DisplayParts& st) {
   TerminalState& t = st.term;
-  screen::Ega& e = st.ega;
+  screen::Ega& e = st.status.ui.ega;
   const int row = e.cursor_row(), column = e.cursor_column();
-  write_starlog_line(st, t.line_buffer);
+  write_starlog_line(st.starlog, t.line_buffer);
   add_to_history(st, t.line_buffer);
+  if (t.line_listener) t.line_listener(t.line_buffer);
   empty_line(t);
   t.line_buffer.push_back(' ');
   e.scroll_text_rows(1, 1, row, kColumns, 1, false);
@@ -282,9 +283,9 @@ void collect(State& st, char ch) {
   e.locate(row - 1, column);
 }
 
-void long_line_rule(State& st) {
+void long_line_rule(DisplayParts& st) {
   TerminalState& t = st.term;
-  if (st.game_location != kComputerPrompt) {
+  if (st.status.game.location != status::GameLocation::kComputer) {
     t.extra_scroll_done = false;
   } else if (t.line_buffer.size() > 80 && drawing(st)) {
     // (During a capture the line goes whole to the capture, and nothing is
@@ -293,35 +294,41 @@ void long_line_rule(State& st) {
   }
 }
 
-[[gnu::noinline]] void line_feed(State& st) {
+// The window scrolls up by one row, a few stars in the freed last row.
+void scroll_window(DisplayParts& st) {
+  const int rows = st.status.panel.terminal_rows;
+  st.status.ui.ega.scroll_text_rows(1, 1, rows, kColumns, 1, false);
+  screen::scatter_stars(st.status.ui, screen::kWidth, 8, 8 * (rows - 1), 5);
+}
+
+[[gnu::noinline]] void line_feed(DisplayParts& st) {
   TerminalState& t = st.term;
-  screen::Ega& e = st.ega;
-  if (st.capture_mode == 0) {
+  screen::Ega& e = st.status.ui.ega;
+  if (!st.capture.active()) {
     // The cursor goes to column 1 of the next row; the window scrolls
     // below, never the whole screen.
     const int row = std::min(e.cursor_row() + 1, e.text_rows());
     e.locate(row, 1);
-    status::recognise_line(st, t.line_buffer);
+    status::recognise_line(st.status, t.line_buffer);
     // Whatever the recogniser drew, the received text goes on from here.
     e.locate(row, 1);
-    write_starlog_line(st, t.line_buffer);
+    write_starlog_line(st.starlog, t.line_buffer);
     add_to_history(st, t.line_buffer);
   } else {
-    if (st.capture_mode == kListingMode) {
-      if (st.capture_file) st.capture_file->write_line(t.line_buffer);
+    if (st.capture.mode == CaptureMode::kListing) {
+      if (st.capture.file) st.capture.file->write_line(t.line_buffer);
       listing_animation_step(st);
     }
-    t.remembered_row = std::min(t.remembered_row, st.terminal_rows);
+    t.remembered_row = std::min(t.remembered_row, st.status.panel.terminal_rows);
     e.locate(t.remembered_row, t.remembered_column);
   }
+  if (t.line_listener) t.line_listener(t.line_buffer);
   t.remembered_row = e.cursor_row();
   t.remembered_column = e.cursor_column();
-  if (t.remembered_row > st.terminal_rows) {
-    e.scroll_text_rows(1, 1, st.terminal_rows, kColumns, 1, false);
-    // A few stars in the freed last row.
-    status::scatter_stars(st, screen::kWidth, 8, 8 * (st.terminal_rows - 1), 5);
-    e.locate(st.terminal_rows, 1);
-    t.remembered_row = st.terminal_rows;
+  if (t.remembered_row > st.status.panel.terminal_rows) {
+    scroll_window(st);
+    e.locate(st.status.panel.terminal_rows, 1);
+    t.remembered_row = st.status.panel.terminal_rows;
     t.remembered_column = 1;
   }
   empty_line(t);
@@ -330,8 +337,8 @@ void long_line_rule(State& st) {
 // --- the listing animation -------------------------------------------------
 
 int nearest(double v) { return static_cast<int>(std::lround(v)); }
-int horizontal_speed(State& st) { return nearest(st.random() * 5 + 1); }
-int vertical_speed(State& st) { return nearest(st.random() * 5 + 14); }
+int horizontal_speed(DisplayParts& st) { return nearest(st.status.ui.random() * 5 + 1); }
+int vertical_speed(DisplayParts& st) { return nearest(st.status.ui.random() * 5 + 14); }
 
 void draw_triangle(screen::Ega& e, ListingAnimation::Point v, int colour) {
   using A = ListingAnimation;
@@ -355,24 +362,36 @@ void bounce(int& position, int& speed, int limit, int fresh_speed) {
   }
 }
 
+// To the next tab stop (every 8 columns, at most the last column); the
+// cells passed keep what they show. The line keeps the tab itself.
+void tab(DisplayParts& st) {
+  TerminalState& t = st.term;
+  append_to_line(t, kTab);
+  if (!drawing(st)) return;
+  screen::Ega& e = st.status.ui.ega;
+  const int column = std::min((e.cursor_column() - 1) / kTabWidth * kTabWidth + kTabWidth + 1, kColumns);
+  t.remembered_row = std::min(e.cursor_row(), st.status.panel.terminal_rows);
+  t.remembered_column = column;
+}
+
 }  // namespace
 
-void listing_animation_step(State& st) {
+void listing_animation_step(DisplayParts& st) {
   ListingAnimation& a = st.term.listing;
-  screen::Ega& e = st.ega;
+  screen::Ega& e = st.status.ui.ega;
   if (!a.running) {
     a = ListingAnimation{};
     a.running = true;
-    a.vertex = {nearest(st.random() * ListingAnimation::kRight), nearest(st.random() * ListingAnimation::kBottom)};
+    a.vertex = {nearest(st.status.ui.random() * ListingAnimation::kRight), nearest(st.status.ui.random() * ListingAnimation::kBottom)};
     a.velocity = {horizontal_speed(st), vertical_speed(st)};
-    if (st.random() > 0.5) a.velocity.x = -a.velocity.x;
-    if (st.random() > 0.5) a.velocity.y = -a.velocity.y;
+    if (st.status.ui.random() > 0.5) a.velocity.x = -a.velocity.x;
+    if (st.status.ui.random() > 0.5) a.velocity.y = -a.velocity.y;
     draw_outline(e);
   }
   if (++a.steps > 75) {
     a.steps = 0;
-    a.colour = nearest(st.random() * 13 + 2);
-    status::scatter_stars(st, 639, 162, 30, 7);
+    a.colour = nearest(st.status.ui.random() * 13 + 2);
+    screen::scatter_stars(st.status.ui, 639, 162, 30, 7);
     draw_outline(e);
   }
   draw_triangle(e, a.vertex, a.colour);
@@ -388,9 +407,9 @@ void listing_animation_step(State& st) {
   if (trail_full) draw_triangle(e, leaving, 0);
 }
 
-void process_received(State& st, std::string_view text) {
+void process_received(DisplayParts& st, std::string_view text) {
   TerminalState& t = st.term;
-  if (st.capture_mode != kListingMode) t.listing.running = false;
+  if (st.capture.mode != CaptureMode::kListing) t.listing.running = false;
   // A played-back piece that carries a line end (line feed, carriage
   // return) starts after it: that line feed was already acted on.
   if (text.size() > 2) {
@@ -407,24 +426,29 @@ void process_received(State& st, std::string_view text) {
       long_line_rule(st);
       if (ch == '\n') {
         line_feed(st);
+      } else if (ch == kBell) {
+        // The game's attention signal: the standard beep, nothing drawn.
+        if (st.status.ui.sound_on()) st.status.ui.plat.beep();
+      } else if (ch == kTab) {
+        tab(st);
       } else if (ch != '\r') {
         put_terminal_char(st, ch);
-        if (st.capture_mode == 0 && t.line_buffer.size() == 8) status::recognise_prompt(st, t.line_buffer);
-        st.ega.locate(t.remembered_row, t.remembered_column);
+        if (!st.capture.active() && t.line_buffer.size() == 8) status::recognise_prompt(st.status, t.line_buffer);
+        st.status.ui.ega.locate(t.remembered_row, t.remembered_column);
       }
     }
   }
 }
 
-void put_terminal_char(State& st, char c) {
+void put_terminal_char(DisplayParts& st, char c) {
   TerminalState& t = st.term;
-  screen::Ega& e = st.ega;
+  screen::Ega& e = st.status.ui.ega;
   int row = e.cursor_row(), column = e.cursor_column();
   if (c != kBackspace) {
     append_to_line(t, c);
     if (!drawing(st)) return;
     // Past the window (after the last row wrapped) the last row is reused.
-    row = std::min(row, st.terminal_rows);
+    row = std::min(row, st.status.panel.terminal_rows);
     draw_cells(st, row, column, std::string_view(&c, 1));
     ++column;
   } else {
@@ -435,14 +459,20 @@ void put_terminal_char(State& st, char c) {
     remove_from_line(t);
   }
   if (column == kColumns + 1) {
+    // The 81st character goes on a new row; at the foot of the window the
+    // window scrolls as it does for a line feed there.
     column = 1;
     ++row;
+    if (drawing(st) && row > st.status.panel.terminal_rows) {
+      scroll_window(st);
+      row = st.status.panel.terminal_rows;
+    }
   }
   t.remembered_row = row;
   t.remembered_column = column;
 }
 
-void add_to_history(State& st, std::string_view line) {
+void add_to_history(DisplayParts& st, std::string_view line) {
   auto& history = st.term.history;
   if (history.size() < kHistoryLines) {
     history.emplace_back(line);

@@ -5,24 +5,33 @@
 
 #include <string_view>
 
-namespace orv {
-struct State;
-}
+#include "status/status_parts.h"
+#include "terminal/terminal_state.h"
 
 namespace orv::terminal {
 
+// What the terminal works on: the screen (through the status parts' Ui),
+// the game tracker and the panel's layout, and its own state.
+struct DisplayParts {
+  status::StatusParts& status;
+  TerminalState& term;
+  Capture& capture;
+  Starlog& starlog;
+};
+
 // Handles received text, one character at a time, in order. Escape
 // sequences may be split over any number of calls.
-void process_received(State& st, std::string_view text);
+void process_received(DisplayParts& st, std::string_view text);
 // Draws one character at the cursor (a backspace blanks the cell before it)
 // and keeps it in the line buffer. Moves the remembered cursor on;
-// `process_received` then puts the cursor there.
-void put_terminal_char(State& st, char c);
+// `process_received` then puts the cursor there. The 81st character of a
+// row goes to the next row, scrolling the window at its foot.
+void put_terminal_char(DisplayParts& st, char c);
 // Appends a completed line to the history (dropping the oldest past 100).
-void add_to_history(State& st, std::string_view line);
+void add_to_history(DisplayParts& st, std::string_view line);
 // One step of the figure that stands in for the hidden text while a
 // listing is captured. The first step after the capture mode was last not
 // a listing starts a fresh figure.
-void listing_animation_step(State& st);
+void listing_animation_step(DisplayParts& st);
 
 }  // namespace orv::terminal

@@ -1,12 +1,10 @@
 #include "terminal/starlog.h"
 
-#include "terminal/state.h"
-
 namespace orv::terminal {
 
-void write_starlog_line(State& st, std::string_view line) {
-  if (st.capture_state != "ON" || !st.starlog) return;
-  st.starlog->write_line(line);
+void write_starlog_line(Starlog& log, std::string_view line) {
+  if (!log.on || !log.file) return;
+  log.file->write_line(line);
 }
 
 }  // namespace orv::terminal

@@ -3,14 +3,12 @@
 
 #include <string_view>
 
-namespace orv {
-struct State;
-}
+#include "terminal/terminal_state.h"
 
 namespace orv::terminal {
 
-// Appends one completed received line to the Starlog while it is on
-// (capture state "ON" and the file open); does nothing otherwise.
-void write_starlog_line(State& st, std::string_view line);
+// Appends one completed received line to the Starlog while it is on;
+// does nothing otherwise.
+void write_starlog_line(Starlog& log, std::string_view line);
 
 }  // namespace orv::terminal

@@ -4,7 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/dos.h"
 
 namespace orv::terminal {
 
@@ -62,6 +67,39 @@ struct TerminalState {
   std::deque<std::string> history;  // oldest first, at most 100
   bool extra_scroll_done = false;   // long-line rule at the computer prompt
   ListingAnimation listing;
+  // Told of every completed line, whatever the capture mode (scripted runs
+  // watch for their texts with it). Empty: nobody listens.
+  std::function<void(std::string_view)> line_listener;
+};
+
+// While a capture from the game's computer runs the terminal draws
+// nothing; in the listing mode it writes every completed line to the
+// capture file, in the path mode the capture reads the lines itself.
+enum class CaptureMode : int { kNormal = 0, kPath = 6, kListing = 12 };
+
+struct Capture {
+  CaptureMode mode = CaptureMode::kNormal;
+  // Open for the length of a capture.
+  std::unique_ptr<platform::OutFile> file;
+  bool active() const { return mode != CaptureMode::kNormal; }
+};
+
+// The Starlog: a plain-text log of the lines the game prints.
+struct Starlog {
+  bool on = false;  // the log file is open (the panel's capture "ON")
+  std::string name;
+  std::unique_ptr<platform::OutFile> file;
+};
+
+// The Black Box records the raw received stream or plays a recording back.
+enum class BlackBoxMode : int { kOff = 0, kPlayback = 1, kRecording = 2 };
+
+struct BlackBox {
+  BlackBoxMode mode = BlackBoxMode::kOff;
+  std::unique_ptr<platform::OutFile> recording;
+  std::unique_ptr<platform::InFile> playback;
+  std::string record_buffer;
+  bool active() const { return mode != BlackBoxMode::kOff; }
 };
 
 }  // namespace orv::terminal

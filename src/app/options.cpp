@@ -1,8 +1,19 @@
 #include <cctype>
 
-#include "terminal/app.h"
+#include "app/app.h"
 
-namespace orv::terminal {
+namespace orv::app {
+
+bool valid_game_name(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (!std::isalnum(u) || u >= 128) {
+      if (c != '-' && c != '_') return false;
+    }
+  }
+  return true;
+}
 
 std::string normalise_game_name(std::string_view name) {
   std::string out(name.substr(0, 8));
@@ -11,8 +22,8 @@ std::string normalise_game_name(std::string_view name) {
 }
 
 std::string usage_text() {
-  return "usage: orvant [--headless] [--script FILE] [--scale N] [--telnet HOST[:PORT]]\n"
-         "              [--device PATH] [GAME]\n"
+  return "usage: orvant [--headless] [--script FILE] [--trace FILE] [--scale N]\n"
+         "              [--telnet HOST[:PORT]] [--device PATH] [GAME]\n"
          "  GAME              the game's name (at most 8 characters); the base name\n"
          "                    of its files in the current directory\n"
          "  --telnet HOST     reach the game over telnet (port 23 unless HOST:PORT)\n"
@@ -20,7 +31,8 @@ std::string usage_text() {
          "  --scale N         window size in multiples of 640 x 350 (default 2)\n"
          "  --headless        no window and no sound; the screen lives in memory\n"
          "  --script FILE     play keys, waits and snapshots from FILE\n"
-         "  --seed N          fixed random numbers, for repeatable scripted runs\n";
+         "  --seed N          fixed random numbers, for repeatable scripted runs\n"
+         "  --trace FILE      append the messages, tunes and texts sent to FILE\n";
 }
 
 bool parse_options(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -41,6 +53,8 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
       out.show_help = true;
     } else if (a == "--script") {
       if (!value(out.script_path)) return false;
+    } else if (a == "--trace") {
+      if (!value(out.trace_path)) return false;
     } else if (a == "--telnet") {
       if (!value(out.telnet_host)) return false;
     } else if (a == "--device") {
@@ -70,6 +84,12 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
       error = "unknown option " + a;
       return false;
     } else if (!have_name) {
+      // The name becomes file names: nothing that could be a path, a
+      // wildcard or a control character.
+      if (!valid_game_name(a)) {
+        error = "the game name may hold only letters, digits, - and _";
+        return false;
+      }
       out.game_name = normalise_game_name(a);
       have_name = true;
     } else {
@@ -80,4 +100,4 @@ bool parse_options(const std::vector<std::string>& args, Options& out, std::stri
   return true;
 }
 
-}  // namespace orv::terminal
+}  // namespace orv::app

@@ -1,4 +1,4 @@
-#include "terminal/keyboard.h"
+#include "app/keyboard.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,15 +7,14 @@
 #include "database/database.h"
 #include "reports/scan_report.h"
 #include "screen/toolkit.h"
+#include "app/state.h"
 #include "status/panel.h"
-#include "terminal/state.h"
 
-namespace orv::terminal {
+namespace orv::app {
 
 namespace {
 
-// Control keys.
-constexpr char kCtrlB = 2, kCtrlC = 3, kCtrlP = 16, kCtrlX = 24, kCtrlY = 25, kCtrlZ = 26;
+namespace ctrl = platform::ctrl;
 
 // The panel buttons the keys show pressed.
 constexpr int kCaptureButton = 3;
@@ -23,7 +22,7 @@ constexpr int kMacroButton = 7;
 constexpr int kConfigurationButton = 8;
 constexpr int kBlackBoxButton = 14;
 
-bool split_layout(const State& st) { return st.terminal_rows == kSplitRows; }
+bool split_layout(const State& st) { return st.panel.split(); }
 
 // Shows a panel button pressed while `run` runs (only in the split layout,
 // where the panel is).
@@ -40,18 +39,20 @@ void with_button(State& st, int button, Run run) {
 void print_explored(State& st) {
   screen::Ega& e = st.ega;
   const int row = e.cursor_row(), column = e.cursor_column();
-  e.fill_rect(127, 270, 167, 280, 3);
+  const screen::Rect& w = screen::kExploredField.window;
+  e.fill_rect(w.x1, w.y1, w.x2, w.y2, screen::kFieldColour);
   char text[16];
   std::snprintf(text, sizeof text, "%4d%%", st.universe.explored_percent);
   e.set_text_colour(141);
-  e.locate(35, 16);
+  e.locate(screen::kExploredRow, screen::kExploredColumn);
   e.print_text(text, false);
   e.locate(row, column);
 }
 
 void draw_stardock(State& st) {
-  st.ega.fill_rect(231, 243, 271, 251, 3);
-  st.ega.draw_text(screen::kReplace, st.macro_var[16], 237, 244, 14, 3, 8);
+  const screen::PanelField& f = screen::kStarDockField;
+  st.ega.fill_rect(f.window.x1, f.window.y1, f.window.x2, f.window.y2, screen::kFieldColour);
+  st.ega.draw_text(screen::kReplace, st.universe.stardock_sector, f.text_x, f.text_y, 14, screen::kFieldColour, 8);
 }
 
 void draw_message_bar(State& st) {
@@ -63,10 +64,13 @@ void draw_message_bar(State& st) {
 void configuration(State& st) {
   const int row = st.ega.cursor_row(), column = st.ega.cursor_column();
   with_button(st, kConfigurationButton, [&] {
-    config::configuration_menu(st);
+    config::configuration_menu(st.config_parts);
     st.ega.locate(row, column);
   });
 }
+
+// A feature key whose feature is not built yet says so.
+void not_available(State& st) { screen::show_message(st.ui, kNotAvailable); }
 
 void key_macro(State& st, const platform::Key& key) {
   with_button(st, kMacroButton, [&] {
@@ -79,18 +83,18 @@ void key_macro(State& st, const platform::Key& key) {
 void handle_key(State& st, const platform::Key& key) {
   if (key.empty()) return;
   switch (key[0]) {
-    case kCtrlX:  // the exit question belongs to the main loop
+    case ctrl::kX:  // the exit question belongs to the main loop
       break;
-    case kCtrlP:  // printing a file
-    case kCtrlB:  // the Black Box recorder
-    case kCtrlC:  // the capture from the game's computer
-      // These features are wired in when they exist.
+    case ctrl::kP:  // printing a file
+    case ctrl::kB:  // the Black Box recorder
+    case ctrl::kC:  // the capture from the game's computer
+      not_available(st);
       break;
-    case kCtrlY:
+    case ctrl::kY:
       reload(st);
       break;
-    case kCtrlZ:
-      status::toggle_layout(st);
+    case ctrl::kZ:
+      status::toggle_layout(st.status_parts, st.panel_fields());
       break;
     default:
       // Keys are not echoed: what the player sees is what the game sends.
@@ -110,7 +114,7 @@ void handle_extended_key(State& st, const platform::Key& key) {
     case 65:  // F7 the macro menu
     case 67:  // F9 the shell
     case 68:  // F10 the utility menu
-      // These features are wired in when they exist.
+      not_available(st);
       break;
     case 63:  // F5
       sector_map(st, nullptr);
@@ -126,27 +130,26 @@ void handle_extended_key(State& st, const platform::Key& key) {
 
 void reload(State& st) {
   screen::Ega& e = st.ega;
-  e.draw_text(screen::kReplace, "Reload:", 62, 337, 14, 9, 8);
-  e.draw_text(screen::kReplace, "Configuration (.CFG)   Database (.SCT/.PRT)   All Files", 132, 337,
-              15, 9, 8);
-  e.draw_text(screen::kReplace, "C", 131, 337, 12, 9, 8);
-  e.draw_text(screen::kReplace, "D", 315, 337, 12, 9, 8);
-  e.draw_text(screen::kReplace, "A", 500, 337, 12, 9, 8);
+  screen::message_text(st.ui, "Reload:", 62);
+  screen::message_text(st.ui, "Configuration (.CFG)   Database (.SCT/.PRT)   All Files", 132, 15);
+  e.draw_text(screen::kReplace, "C", 131, screen::kMessageTextY, 12, screen::kMessageColour, 8);
+  e.draw_text(screen::kReplace, "D", 315, screen::kMessageTextY, 12, screen::kMessageColour, 8);
+  e.draw_text(screen::kReplace, "A", 500, screen::kMessageTextY, 12, screen::kMessageColour, 8);
   char choice = 0;
   while (choice != 'C' && choice != 'D' && choice != 'A') {
     const platform::Key k = st.ui.wait_key(false);
     choice = k.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))) : 0;
   }
   screen::clear_message_line(st.ui);
-  reports::save_busted_ports(st);
+  reports::save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
   if (choice == 'C' || choice == 'A') {
-    config::read_settings(st);
+    config::read_settings(st.config_parts);
     // A universe size changed in the file takes effect now: the flags are
     // sized to it (keeping those set), so that busted ports in the new
     // sectors can be recorded.
-    st.busted.resize(static_cast<std::size_t>(st.settings.universe_size) + 1, 0);
+    st.game.busted.resize(static_cast<std::size_t>(st.settings.universe_size) + 1, 0);
   }
-  if (choice == 'D' || choice == 'A') database::load_database(st);
+  if (choice == 'D' || choice == 'A') database::load_database(st.database_parts, st.game_name, st.panel.split());
   if (split_layout(st)) {
     print_explored(st);
     draw_stardock(st);
@@ -158,12 +161,15 @@ void sector_map(State& st, const std::function<void(State&)>& show_map) {
     screen::show_message(st.ui, "Unable to map. No sector data found.", true);
     return;
   }
-  if (!show_map) return;
+  if (!show_map) {
+    not_available(st);
+    return;
+  }
   screen::Ega& e = st.ega;
   const int row = e.cursor_row(), column = e.cursor_column();
   const bool split = split_layout(st);
-  const bool capture_on = st.capture_state == "ON";
-  const bool box_on = st.black_box_mode != 0;
+  const bool capture_on = st.starlog.on;
+  const bool box_on = st.black_box.active();
   // The panel is kept as it looks at rest, its buttons up.
   if (split) {
     if (capture_on) screen::press_button(st.ui, kCaptureButton, 15, 8);
@@ -190,14 +196,15 @@ void sector_map(State& st, const std::function<void(State&)>& show_map) {
     e.copy_page(1, 0);
     if (capture_on) screen::press_button(st.ui, kCaptureButton, 8, 15);
     if (box_on) screen::press_button(st.ui, kBlackBoxButton, 8, 15);
-    status::scatter_stars(st, 640, 192, 0, 90);
+    screen::scatter_stars(st.ui, 640, 192, 0, 90);
     if (st.universe.explored_percent > 1) print_explored(st);
   } else {
     draw_message_bar(st);
-    status::scatter_stars(st, 640, 326, 0, 160);
+    screen::scatter_stars(st.ui, 640, 326, 0, 160);
   }
   e.locate(row, column);
-  if (!st.plat.link().carrier_lost() && st.game_location == 1) st.plat.link().send("D\r");
+  if (!st.plat.link().carrier_lost() && st.game.location == status::GameLocation::kCommand)
+    st.plat.link().send("D\r");
 }
 
-}  // namespace orv::terminal
+}  // namespace orv::app

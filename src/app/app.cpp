@@ -1,27 +1,24 @@
-#include "terminal/app.h"
+#include "app/app.h"
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <utility>
 
+#include "app/keyboard.h"
+#include "app/state.h"
 #include "config/settings_file.h"
-#include "macros/macro_table.h"
 #include "platform/platform.h"
 #include "reports/scan_report.h"
 #include "screen/toolkit.h"
 #include "status/icons.h"
 #include "status/panel.h"
 #include "terminal/display.h"
-#include "terminal/keyboard.h"
-#include "terminal/state.h"
 
-namespace orv::terminal {
+namespace orv::app {
 
 namespace {
 
-constexpr char kCtrlX = 24;
 // How long the main loop rests when nothing came in. Short enough that
 // received text is drawn at once and the lamps step at a steady pace.
 constexpr int kLoopWaitMs = 20;
@@ -30,8 +27,14 @@ constexpr int kLoopWaitMs = 20;
 constexpr int kLampStepMs = 50;
 // Each step of the title roll.
 constexpr int kRollPauseMs = 12;
+// Received bytes handled in one pass at most: under a flood the loop still
+// takes a key and shows the window every few milliseconds. The rest waits
+// in the link's buffer (which holds the sender back), nothing is lost.
+constexpr int kReceiveBudget = 4096;
+// Scripted runs keep at most this many lines for a "wait-for".
+constexpr std::size_t kSeenLinesLimit = 10000;
 
-// The refusals of start-up: a cleared text screen, a beep, one line.
+// The refusals of start-up: a beep and one line on the text screen.
 bool refuse(platform::Platform& plat, const std::string& message) {
   plat.clear_text_screen();
   plat.beep();
@@ -46,21 +49,23 @@ std::string upper(std::string s) {
 
 void draw_game_name(State& st) {
   const int len = static_cast<int>(st.game_name.size());
-  st.ega.draw_text(screen::kReplace, st.game_name, (92 - 8 * len) / 2 + 126, 244, 1, 3, 8);
+  const screen::PanelField& f = screen::kGameNameField;
+  st.ega.draw_text(screen::kReplace, st.game_name, (92 - 8 * len) / 2 + f.text_x, f.text_y, 1,
+                   screen::kFieldColour, 8);
 }
 
-// Asks for the game name on the message line until one is typed. The
-// lamps rest meanwhile: the key waits of the question get no idle step.
+// Asks for the game name on the message line until one is typed that can
+// name the game's files. The lamps rest meanwhile: the key waits of the
+// question get no idle step.
 void ask_game_name(State& st) {
   const std::function<void()> idle = std::exchange(st.ui.idle, nullptr);
-  st.ega.fill_rect(4, 336, 634, 344, screen::kMessageColour);
+  screen::clear_message_line(st.ui);
   st.plat.beep();
-  st.ega.draw_text(screen::kReplace, "You forgot to enter a game name.  Please do so now:", 77, 337,
-                   14, 9, 8);
+  screen::message_text(st.ui, "You forgot to enter a game name.  Please do so now:", 77);
   std::string name;
-  while (name.empty()) name = screen::input_field(st.ui, 8, 43, 63, 137, 490);
+  while (!valid_game_name(name)) name = screen::input_field(st.ui, 8, 43, 63, 137, 490);
   st.game_name = upper(name);
-  st.ega.fill_rect(4, 336, 634, 344, screen::kMessageColour);
+  screen::clear_message_line(st.ui);
   st.ui.idle = idle;
 }
 
@@ -71,7 +76,7 @@ void roll_title_away(State& st) {
   for (int b = 25; b >= 2; --b) {
     st.ega.scroll_text_rows(1, 1, b, 80, 1, false);
     st.plat.pause_ms(kRollPauseMs, false);
-    if (b != 25) status::scatter_stars(st, 640, 8, 8 * b - 8, 5);
+    if (b != 25) screen::scatter_stars(st.ui, 640, 8, 8 * b - 8, 5);
     st.plat.present();
   }
   st.ega.fill_rect(0, 0, 639, 9, 0);
@@ -90,12 +95,12 @@ void open_link(State& st) {
   ls.irq = st.settings.irq;
   ls.baud_bps = st.settings.baud_bps;
   ls.handshake = st.settings.handshake;
-  ls.device_path = st.device_path;
-  ls.telnet_host = st.telnet_host;
-  std::unique_ptr<platform::Link> link = st.link_factory(ls);
+  ls.device_path = st.link.device_path;
+  ls.telnet_host = st.link.telnet_host;
+  std::unique_ptr<platform::Link> link = st.link.factory(ls);
   std::string error;
   if (!link->open(ls, error)) {
-    st.link_error = error;
+    st.link.error = error;
     st.plat.set_link(std::make_unique<platform::NullLink>());
     screen::show_message(st.ui, error, true);
     return;
@@ -106,17 +111,66 @@ void open_link(State& st) {
 // One step of the panel's lamps when one is due.
 void lamp_step(State& st) {
   const std::int64_t now = st.plat.now_ms();
-  if (now - st.last_lamp_ms < kLampStepMs) return;
-  st.last_lamp_ms = now;
-  status::blink_lamps(st);
+  if (now - st.panel.last_lamp_ms < kLampStepMs) return;
+  st.panel.last_lamp_ms = now;
+  status::blink_lamps(st.status_parts);
+}
+
+void exit_question(State& st, platform::Key& key) {
+  st.plat.beep();
+  screen::message_text(st.ui, "Do you really want to exit ORVANT?  Y/N", 164);
+  key = st.ui.wait_key();
+  if (key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == 'Y') exit_program();
+  screen::clear_message_line(st.ui);
+}
+
+// Hands received bytes to the terminal, at most a pass's budget of them.
+bool receive(State& st) {
+  platform::Link& link = st.plat.link();
+  bool received = false;
+  for (int n = 0; n < kReceiveBudget && link.waiting(); ++n) {
+    const char c = static_cast<char>(link.read());
+    terminal::process_received(st.display_parts, std::string_view(&c, 1));
+    received = true;
+  }
+  return received;
+}
+
+// Scripted runs look for their "wait-for" texts in every line completed
+// since the script's previous step, and in the line being received.
+void watch_for_scripts(State& st) {
+  platform::Observer observer;
+  observer.visible_frame = [s = &st] { return s->ega.visible_frame(); };
+  observer.received_contains = [s = &st](std::string_view text) {
+    if (s->term.line_buffer.find(text) != std::string::npos) return true;
+    for (const std::string& line : s->lines_since_step)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  };
+  observer.step_taken = [s = &st] { s->lines_since_step.clear(); };
+  st.term.line_listener = [s = &st](std::string_view line) {
+    if (s->lines_since_step.size() >= kSeenLinesLimit) s->lines_since_step.pop_front();
+    s->lines_since_step.emplace_back(line);
+  };
+  st.plat.set_observer(observer);
+}
+
+// Releases what the program holds of the machine, as every ending does.
+void release(State& st) {
+  st.plat.link().close();
+  st.starlog.file.reset();
+  st.starlog.on = false;
+  st.black_box.recording.reset();
+  st.black_box.playback.reset();
+  st.black_box.mode = terminal::BlackBoxMode::kOff;
 }
 
 }  // namespace
 
 bool start_up(State& st, const Options& options) {
   platform::Platform& plat = st.plat;
-  st.rng.seed(options.seed >= 0 ? static_cast<std::uint32_t>(options.seed)
-                                : static_cast<std::uint32_t>(plat.time_of_day_seconds() * 1000.0));
+  st.ui.rng.seed(options.seed >= 0 ? static_cast<std::uint32_t>(options.seed)
+                                   : static_cast<std::uint32_t>(plat.time_of_day_seconds() * 1000.0));
   if (!plat.ega_present())
     return refuse(plat, "Sorry, EGA graphic card required to run ORVANT.");
   if (!plat.dos().find_data_file(status::kIconFile))
@@ -133,18 +187,19 @@ bool start_up(State& st, const Options& options) {
   st.dos_foreground = 7;
   st.dos_background = 0;
   st.game_name = normalise_game_name(options.game_name);
-  st.telnet_host = options.telnet_host;
-  st.device_path = options.device_path;
+  st.link.telnet_host = options.telnet_host;
+  st.link.device_path = options.device_path;
 
-  status::draw_main_screen(st);
+  status::draw_main_screen(st.status_parts);
   if (st.game_name.empty()) ask_game_name(st);
   draw_game_name(st);
-  config::load_settings(st);
-  st.ega.draw_text(screen::kReplace, st.macro_var[16], 237, 244, 14, 3, 8);
+  config::load_settings(st.config_parts);
+  const screen::PanelField& sd = screen::kStarDockField;
+  st.ega.draw_text(screen::kReplace, st.universe.stardock_sector, sd.text_x, sd.text_y, 14,
+                   screen::kFieldColour, 8);
   if (st.settings.sound) plat.play("mb l32 o0 ccccccccc");
   roll_title_away(st);
   open_link(st);
-  macros::load_macro_table(st);
   st.ega.locate(1, 1);
   if (!plat.link().carrier_lost()) plat.link().send("\r");
   st.term.ansi_foreground = 7;
@@ -152,73 +207,71 @@ bool start_up(State& st, const Options& options) {
 }
 
 void show_no_carrier(State& st) {
-  if (st.no_carrier_shown) return;
-  st.no_carrier_shown = true;
+  if (st.link.no_carrier_shown) return;
+  st.link.no_carrier_shown = true;
+  const int rows = st.panel.terminal_rows;
   st.ega.set_text_colour(131);
   // One row below the cursor, but never below the terminal window: at its
   // foot the window scrolls instead of writing over the panel.
   int row = st.ega.cursor_row() + 1;
-  if (row > st.terminal_rows) {
-    st.ega.scroll_text_rows(1, 1, st.terminal_rows, 80, 1, false);
-    row = st.terminal_rows;
+  if (row > rows) {
+    st.ega.scroll_text_rows(1, 1, rows, 80, 1, false);
+    row = rows;
   }
   st.ega.locate(row, 1);
   st.ega.print_text("NO CARRIER", false);
-  st.ega.locate(std::min(row + 1, st.terminal_rows), 1);
+  // The line is ended: what arrives after the notice starts below it, the
+  // window scrolling at its foot so that the notice stays readable.
+  if (row == rows) {
+    st.ega.scroll_text_rows(1, 1, rows, 80, 1, false);
+    st.ega.locate(rows, 1);
+  } else {
+    st.ega.locate(row + 1, 1);
+  }
 }
 
 void main_loop_pass(State& st) {
   platform::Platform& plat = st.plat;
   platform::Key key = plat.read_key();
   if (plat.link().carrier_lost()) show_no_carrier(st);
-  if (st.terminal_rows == kSplitRows) lamp_step(st);
-  if (key.size() == 1 && key[0] == kCtrlX) {
-    plat.beep();
-    st.ega.draw_text(screen::kReplace, "Do you really want to exit ORVANT?  Y/N", 164, 337, 14, 9, 8);
-    key = st.ui.wait_key();
-    if (key.size() == 1 && std::toupper(static_cast<unsigned char>(key[0])) == 'Y')
-      exit_program(st);
-    st.ega.fill_rect(4, 336, 634, 344, screen::kMessageColour);
-  }
+  if (st.panel.split()) lamp_step(st);
+  if (key.size() == 1 && key[0] == platform::ctrl::kX) exit_question(st, key);
   if (key.size() == 2) {
     handle_extended_key(st, key);
   } else if (!key.empty()) {
     handle_key(st, key);
   }
   // Black Box playback feeds its lines here once recording exists.
-  bool received = false;
-  while (plat.link().waiting()) {
-    const char c = static_cast<char>(plat.link().read());
-    process_received(st, std::string_view(&c, 1));
-    received = true;
-  }
+  const bool received = receive(st);
   plat.present();
   if (key.empty() && !received) plat.wait_for_input(kLoopWaitMs, true);
 }
 
-void main_loop(State& st) {
-  for (;;) main_loop_pass(st);
-}
+void exit_program() { throw platform::ProgramExit{0, true, {}}; }
 
 void shut_down(State& st) {
-  st.plat.link().close();
-  st.starlog.reset();
-  st.recording.reset();
-  st.playback.reset();
+  release(st);
   // A run that ends while the game name is still being asked for has no
   // game whose files could be saved.
   if (!st.game_name.empty()) {
-    reports::save_busted_ports(st);
-    config::write_settings(st);
+    reports::save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
+    config::write_settings(st.config_parts);
   }
   st.ega.set_text_colour(st.dos_foreground);
   st.plat.clear_text_screen();
 }
 
-void exit_program(State& st) {
-  shut_down(st);
+int finish(State& st, const platform::ProgramExit& how) {
+  if (how.save_files) {
+    shut_down(st);
+  } else {
+    release(st);
+    st.ega.set_text_colour(st.dos_foreground);
+    st.plat.clear_text_screen();
+  }
+  if (!how.notice.empty()) st.plat.print_text_mode(how.notice);
   std::fflush(nullptr);
-  std::exit(0);
+  return how.status;
 }
 
 int run_program(const Options& options) {
@@ -243,18 +296,23 @@ int run_program(const Options& options) {
       return 2;
     }
   }
+  if (!options.trace_path.empty()) {
+    std::string error;
+    if (!plat->open_trace(options.trace_path, error)) {
+      std::fprintf(stderr, "orvant: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  platform::Platform::catch_termination_signals();
   auto st = std::make_unique<State>(*plat);
   st->ui.idle = [s = st.get()] { lamp_step(*s); };
-  platform::Observer observer;
-  observer.visible_frame = [s = st.get()] { return s->ega.visible_frame(); };
-  observer.received_contains = [s = st.get()](std::string_view text) {
-    if (s->term.line_buffer.find(text) != std::string::npos) return true;
-    return !s->term.history.empty() && s->term.history.back().find(text) != std::string::npos;
-  };
-  observer.script_ended = [s = st.get()] { shut_down(*s); };
-  plat->set_observer(observer);
-  if (!start_up(*st, options)) return 1;
-  main_loop(*st);
+  watch_for_scripts(*st);
+  try {
+    if (!start_up(*st, options)) return 1;
+    for (;;) main_loop_pass(*st);
+  } catch (const platform::ProgramExit& how) {
+    return finish(*st, how);
+  }
 }
 
-}  // namespace orv::terminal
+}  // namespace orv::app

@@ -10,7 +10,7 @@ namespace orv {
 struct State;
 }
 
-namespace orv::terminal {
+namespace orv::app {
 
 // A one-character key.
 void handle_key(State& st, const platform::Key& key);
@@ -28,4 +28,7 @@ void reload(State& st);
 // Nothing happens past the refusal while `show_map` is empty.
 void sector_map(State& st, const std::function<void(State&)>& show_map);
 
-}  // namespace orv::terminal
+// The message for a feature key whose feature is not built yet.
+inline constexpr std::string_view kNotAvailable = "not available yet";
+
+}  // namespace orv::app

@@ -1,0 +1,34 @@
+#include "app/state.h"
+
+namespace orv {
+
+namespace {
+
+macros::FixedVariables fixed_variables(State& st) {
+  macros::FixedVariables f;
+  f.last_move = &st.game.last_move;
+  f.stardock = &st.universe.stardock_sector;
+  f.current_sector = &st.game.current_sector;
+  f.port_class = &st.game.port_class;
+  f.ship_password = &st.ship.password;
+  f.transwarp = &st.ship.transwarp;
+  f.planet_scanner = &st.ship.planet_scanner;
+  return f;
+}
+
+}  // namespace
+
+State::State(platform::Platform& p)
+    : plat(p),
+      ui(p, ega),
+      macro_var(fixed_variables(*this)),
+      status_parts{ui, game, panel, term.history, {settings.port_alert_1, settings.port_alert_2}},
+      display_parts{status_parts, term, capture, starlog},
+      database_parts{ui, universe, game.busted, settings.universe_size},
+      config_parts{ui, settings, ship, game_name, game.busted, universe, settings_unreadable} {
+  ui.sound = &settings.sound;
+  ui.space_graphics = &settings.space_graphics;
+  ui.panel_shown = [this] { return panel.split(); };
+}
+
+}  // namespace orv

@@ -1,0 +1,89 @@
+// The program-wide values. One `State` is made by run_program and owns
+// every part of the program's state; it is composed of one named part per
+// subsystem (each declared in its own folder), and hands each feature only
+// the parts it uses, through the views at its end.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "config/settings.h"
+#include "config/settings_file.h"
+#include "database/database.h"
+#include "database/universe.h"
+#include "macros/macro_vars.h"
+#include "platform/platform.h"
+#include "screen/ega.h"
+#include "screen/ui.h"
+#include "status/game_tracker.h"
+#include "status/panel_state.h"
+#include "status/status_parts.h"
+#include "terminal/display.h"
+#include "terminal/terminal_state.h"
+
+namespace orv {
+
+using status::kFullRows;
+using status::kSplitRows;
+
+// How the link to the game is made, and what became of it.
+struct LinkOptions {
+  std::string telnet_host;  // --telnet: wins over the comm port
+  std::string device_path;  // --device: the serial device to use
+  // Makes the link at start-up; tests hand in their own far end.
+  std::function<std::unique_ptr<platform::Link>(const platform::LinkSettings&)> factory = platform::make_link;
+  std::string error;        // why the link could not be opened
+  bool no_carrier_shown = false;
+};
+
+struct State {
+  explicit State(platform::Platform& p);
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+
+  platform::Platform& plat;
+  screen::Ega ega;
+  screen::Ui ui;
+
+  std::string game_name;  // at most 8 characters, upper case
+
+  // --- the parts, one per subsystem -----------------------------------------
+  status::GameTracker game;        // location, sector, last move, port class, busted flags
+  status::PanelState panel;        // layout, menu window, lamps, icons
+  terminal::TerminalState term;    // colours, escape state, line buffer, history
+  terminal::Capture capture;       // the capture mode and its file
+  terminal::Starlog starlog;
+  terminal::BlackBox black_box;
+  config::Settings settings;
+  config::ShipData ship;           // %20-%22
+  bool settings_unreadable = false;
+  database::Universe universe;     // the sector table, explored share, StarDock (%16)
+  macros::MacroVariables macro_var;
+  LinkOptions link;
+
+  int dos_foreground = 7;  // text colours to give back at exit
+  int dos_background = 0;
+
+  // Runs the macro bound to an extended key (Alt keys, cursor keys, F11,
+  // F12); the keyboard shows button 7 pressed around it. Empty until the
+  // macro runner is wired in.
+  std::function<void(const platform::Key&)> alt_key_macro;
+
+  // Scripted runs: the lines completed since the script's previous step.
+  std::deque<std::string> lines_since_step;
+
+  // --- what each feature is handed ---------------------------------------------
+  status::StatusParts status_parts;
+  terminal::DisplayParts display_parts;
+  database::DatabaseParts database_parts;
+  config::ConfigParts config_parts;
+
+  // The panel's changing fields as they are now.
+  status::PanelFields panel_fields() const {
+    return {game_name, universe.explored_percent, starlog.on, black_box.active(), universe.stardock_sector};
+  }
+};
+
+}  // namespace orv
