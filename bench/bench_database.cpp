@@ -17,7 +17,7 @@
 #include "database/database.h"
 #include "platform/platform.h"
 #include "screen/files.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void BM_LoadDatabase(benchmark::State& state) {
   st.game_name = "BENCH";
   st.settings.universe_size = kSectors;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(orv::database::load_database(st));
+    benchmark::DoNotOptimize(orv::database::load_database(st.database_parts, st.game_name, st.panel.split()));
   }
   if (!st.universe.database_loaded) state.SkipWithError("nothing loaded");
   state.SetBytesProcessed(state.iterations() * total_bytes());

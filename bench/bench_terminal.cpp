@@ -14,7 +14,7 @@
 
 #include "platform/platform.h"
 #include "terminal/display.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 #ifdef ORVANT_HAVE_VTERM
 #include <vterm.h>
@@ -81,14 +81,14 @@ enum Calls { kPerCharacter = 0, kPieces = 1 };
 void feed_orvant(orv::State& st, const std::string& bytes, Calls calls) {
   const std::string_view all(bytes);
   if (calls == kPerCharacter) {
-    for (std::size_t i = 0; i < all.size(); ++i) orv::terminal::process_received(st, all.substr(i, 1));
+    for (std::size_t i = 0; i < all.size(); ++i) orv::terminal::process_received(st.display_parts, all.substr(i, 1));
     return;
   }
   for (std::size_t i = 0; i < all.size();) {
     const std::string_view next = all.substr(i, kPiece);
     const std::size_t line_feed = next.find('\n');
     const std::size_t n = line_feed == std::string_view::npos ? next.size() : line_feed + 1;
-    orv::terminal::process_received(st, all.substr(i, n));
+    orv::terminal::process_received(st.display_parts, all.substr(i, n));
     i += n;
   }
 }
@@ -184,7 +184,7 @@ void BM_EndlessLine(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto t = std::make_unique<Terminal>();
-    t->st->game_location = static_cast<int>(state.range(1));
+    t->st->game.location = static_cast<orv::status::GameLocation>(static_cast<int>(state.range(1)));
     state.ResumeTiming();
     feed_orvant(*t->st, line, kPieces);
     benchmark::DoNotOptimize(t->st->term.line_buffer.size());

@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "reports/scan_report.h"
 #include "screen/ega.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 using orv::fuzz::read_all;
 using orv::fuzz::write_all;
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ports) {
     write_all(dir + "/F.PRT", game);
     write_all(dir + "/X.PRT", other);
-    orv::database::merge_file(st, "X.PRT", "F", orv::reports::save_busted_ports);
+    orv::database::merge_file(st.database_parts, "X.PRT", "F", orv::reports::save_busted_ports);
     const std::string merged = read_all(dir + "/F.PRT");
     if (merged != game) {
       const std::set<std::string> a = lines_of(game);
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     write_all(dir + "/F.SCT", game);
     write_all(dir + "/X.SCT", other);
-    orv::database::merge_file(st, "X.SCT", "F", orv::reports::save_busted_ports);
+    orv::database::merge_file(st.database_parts, "X.SCT", "F", orv::reports::save_busted_ports);
     if (st.universe.database_loaded) {
       if (st.universe.size() != universe) std::abort();
       for (const std::string& l : lines_of(read_all(dir + "/F.SCT"))) {

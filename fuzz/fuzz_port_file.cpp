@@ -12,7 +12,7 @@
 #include "database/database.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   orv::State st(*plat);
   st.game_name = "F";
   st.settings.universe_size = 1000;
-  orv::database::load_database(st);
+  orv::database::load_database(st.database_parts, st.game_name, st.panel.split());
   const orv::database::Universe& u = st.universe;
   if (!u.database_loaded || u.size() != 1000 || u.block().size() != 1000u * 32) std::abort();
   for (int s = 1; s <= 1000; ++s) {

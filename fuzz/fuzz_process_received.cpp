@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "status/panel.h"
 #include "terminal/display.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ constexpr int kPanelColour = 6;
 // The first pixel row the terminal never draws on: below the split
 // window's clear and the listing figure's outline, or below the full
 // window's clear.
-int first_panel_y(const orv::State& st) { return st.terminal_rows == orv::kSplitRows ? 202 : 331; }
+int first_panel_y(const orv::State& st) { return st.panel.terminal_rows == orv::kSplitRows ? 202 : 331; }
 
 void check(const orv::State& st) {
   const auto& t = st.term;
-  const int lowest_row = std::max(25, st.terminal_rows + 1);
+  const int lowest_row = std::max(25, st.panel.terminal_rows + 1);
   REQUIRE(st.ega.cursor_row() >= 1 && st.ega.cursor_row() <= lowest_row);
   REQUIRE(st.ega.cursor_column() >= 1 && st.ega.cursor_column() <= 80);
   REQUIRE(t.remembered_row >= 1 && t.remembered_row <= lowest_row);
@@ -66,7 +66,7 @@ void check(const orv::State& st) {
 // layout's panel: the location's command list and the last-move field
 // (a last move longer than the field is cut at its 11 characters).
 bool recogniser_area(const orv::State& st, int x, int y) {
-  if (st.terminal_rows != orv::kSplitRows) return false;
+  if (st.panel.terminal_rows != orv::kSplitRows) return false;
   using namespace orv::status;
   const bool menu = x >= kMenuX1 && x <= kMenuX2 && y >= kMenuY1 && y <= kMenuY2;
   const bool last_move = x >= 183 && x < 183 + 8 * 11 && y >= 272 && y < 272 + 8;
@@ -92,17 +92,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   size -= 2;
 
   auto st = std::make_unique<orv::State>(*plat);
-  st->terminal_rows = (config & 1) ? orv::kFullRows : orv::kSplitRows;
-  st->game_location = (config >> 1) & 7;  // 2 is the computer prompt
+  st->panel.terminal_rows = (config & 1) ? orv::kFullRows : orv::kSplitRows;
+  st->game.location = static_cast<orv::status::GameLocation>((config >> 1) & 7);  // 2 is the computer prompt
   constexpr int kModes[4] = {0, 0, 12, 6};
-  st->capture_mode = kModes[(config >> 4) & 3];
+  st->capture.mode = static_cast<orv::terminal::CaptureMode>(kModes[(config >> 4) & 3]);
   st->capture_state = (config & 0x40) ? "ON" : "OFF";  // no file open: nothing written
   st->settings.space_graphics = (config & 0x80) != 0;
   st->ega.fill_rect(0, first_panel_y(*st), 639, 349, kPanelColour);
 
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (std::size_t i = 0; i < bytes.size(); i += piece) {
-    orv::terminal::process_received(*st, bytes.substr(i, piece));
+    orv::terminal::process_received(st->display_parts, bytes.substr(i, piece));
     check(*st);
   }
   check_panel_untouched(*st);

@@ -14,7 +14,7 @@
 #include "config/settings_file.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 using orv::fuzz::read_all;
 
@@ -29,8 +29,8 @@ void check(const orv::State& st) {
   if (s.irq < 0 || s.irq > 15) std::abort();
   if (s.baud_bps <= 0) std::abort();
   if (s.universe_size < 1000 || s.universe_size > 5000) std::abort();
-  if (st.busted.size() != static_cast<std::size_t>(s.universe_size) + 1) std::abort();
-  for (int f : st.busted)
+  if (st.game.busted.size() != static_cast<std::size_t>(s.universe_size) + 1) std::abort();
+  for (int f : st.game.busted)
     if (f != 0) std::abort();
   if (s.port_alert_1.size() != 7 || s.port_alert_2.size() != 7) std::abort();
   if (st.macro_var[22].size() > 3 || st.macro_var[21].size() > 3) std::abort();
@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plat->clear_played();
   orv::State st(*plat);
   st.game_name = "F";
-  orv::config::load_settings(st);
+  orv::config::load_settings(st.config_parts);
   check(st);
 
   // Written once, the file is in its own format: reading it again changes
   // nothing and writing it again gives the same bytes.
-  orv::config::write_settings(st);
+  orv::config::write_settings(st.config_parts);
   const std::string written = read_all(path);
   orv::State again(*plat);
   again.game_name = "F";

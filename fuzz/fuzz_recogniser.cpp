@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "status/recogniser.h"
 #include "terminal/display.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t control = data[0];
   st.settings.universe_size = 1000 + 500 * (control % 9);
   st.settings.sound = (control & 0x10) != 0;
-  st.terminal_rows = control & 0x20 ? orv::kFullRows : orv::kSplitRows;
-  st.game_location = (control >> 6) * 2;
-  st.busted.assign(kFlagSlots, 0);
+  st.panel.terminal_rows = control & 0x20 ? orv::kFullRows : orv::kSplitRows;
+  st.game.location = static_cast<orv::status::GameLocation>((control >> 6) * 2);
+  st.game.busted.assign(kFlagSlots, 0);
   st.term.history.clear();
   for (std::string* v : {&st.macro_var[15], &st.macro_var[18], &st.macro_var[19]}) v->clear();
 
@@ -54,16 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t end = rest.find('\n');
     const std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-    if (line.size() >= 8) orv::status::recognise_prompt(st, line.substr(0, 8));
-    row = row % st.terminal_rows + 1;
+    if (line.size() >= 8) orv::status::recognise_prompt(st.status_parts, line.substr(0, 8));
+    row = row % st.panel.terminal_rows + 1;
     st.ega.locate(row, 1);
-    orv::status::recognise_line(st, line);
-    orv::terminal::add_to_history(st, line);
-    if (st.game_location < 0 || st.game_location > 8) std::abort();
+    orv::status::recognise_line(st.status_parts, line);
+    orv::terminal::add_to_history(st.display_parts, line);
+    if (orv::status::location_number(st.game.location) < 0 || orv::status::location_number(st.game.location) > 8) std::abort();
   }
-  if (st.busted[0] != 0) std::abort();
+  if (st.game.busted[0] != 0) std::abort();
   for (std::size_t i = static_cast<std::size_t>(st.settings.universe_size) + 1; i < kFlagSlots; ++i)
-    if (st.busted[i] != 0) std::abort();
+    if (st.game.busted[i] != 0) std::abort();
   w.plat->clear_played();
   return 0;
 }

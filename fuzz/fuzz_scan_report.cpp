@@ -14,7 +14,7 @@
 #include "fuzz_support.h"
 #include "platform/platform.h"
 #include "reports/scan_report.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   orv::State st(*plat);
   st.game_name = "F";
   st.settings.universe_size = 1500;
-  orv::database::load_database(st);
+  orv::database::load_database(st.database_parts, st.game_name, st.panel.split());
   const orv::database::Universe& u = st.universe;
-  if (st.busted.size() != 1501 || st.busted[0] != 0) std::abort();
+  if (st.game.busted.size() != 1501 || st.game.busted[0] != 0) std::abort();
   for (int s = 2; s <= 1500; ++s) {
     const std::string_view code = u.port_code(s);
     if (code != "  " && code != "P0") std::abort();
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // One more flag, as the game-text recogniser would set it, then save and
   // load again: exactly the flags held before come back.
-  st.busted[7] = 1;
-  const std::vector<int> held = st.busted;
-  orv::reports::save_busted_ports(st);
-  orv::database::load_database(st);
-  if (st.busted != held) std::abort();
+  st.game.busted[7] = 1;
+  const std::vector<int> held = st.game.busted;
+  orv::reports::save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
+  orv::database::load_database(st.database_parts, st.game_name, st.panel.split());
+  if (st.game.busted != held) std::abort();
   return 0;
 }

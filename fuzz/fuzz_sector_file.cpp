@@ -13,7 +13,7 @@
 #include "database/database.h"
 #include "fuzz_support.h"
 #include "platform/platform.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   st.settings.universe_size = universe;
   bool stopped = false;
   st.universe.size_abort = [&] { stopped = true; };
-  const int percent = orv::database::load_database(st);
+  const int percent = orv::database::load_database(st.database_parts, st.game_name, st.panel.split());
   const orv::database::Universe& u = st.universe;
   if (percent < 0 || percent > 100) std::abort();
   if (stopped) {
@@ -46,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int s = 2; s <= universe; ++s)
     if (u.port_code(s) != "  ") std::abort();
   if (u.port_code(1) != "P0") std::abort();
-  if (st.busted.size() != static_cast<std::size_t>(universe) + 1) std::abort();
+  if (st.game.busted.size() != static_cast<std::size_t>(universe) + 1) std::abort();
   return 0;
 }

@@ -372,6 +372,7 @@ void tab(DisplayParts& st) {
   const int column = std::min((e.cursor_column() - 1) / kTabWidth * kTabWidth + kTabWidth + 1, kColumns);
   t.remembered_row = std::min(e.cursor_row(), st.status.panel.terminal_rows);
   t.remembered_column = column;
+  e.locate(t.remembered_row, t.remembered_column);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "terminal/app.h"
-#include "terminal/state.h"
+#include "app/app.h"
+#include "app/state.h"
 #include "testlib/fake_link.h"
 #include "testlib/loopback_peer.h"
 #include "testlib/program_run.h"
@@ -18,7 +18,7 @@
 namespace orv::test {
 namespace {
 
-using terminal::Options;
+using app::Options;
 
 TEST(Options, GameNameAndFlags) {
   struct Case {
@@ -38,7 +38,7 @@ TEST(Options, GameNameAndFlags) {
   for (const Case& c : cases) {
     Options o;
     std::string error;
-    EXPECT_EQ(terminal::parse_options(c.args, o, error), c.ok) << testing::PrintToString(c.args);
+    EXPECT_EQ(app::parse_options(c.args, o, error), c.ok) << testing::PrintToString(c.args);
     if (c.ok) {
       EXPECT_EQ(o.game_name, c.game);
     } else {
@@ -53,14 +53,14 @@ struct Started {
     install_icon_file(rig.dir);
     // A settings file, so that start-up does not open the configuration menu.
     install_offline_settings(rig.dir, "TEST");
-    rig.st->link_factory = [this](const platform::LinkSettings&) {
+    rig.st->link.factory = [this](const platform::LinkSettings&) {
       return std::make_unique<FakeLink>(wire);
     };
   }
   bool start(const std::string& game = "TEST") {
     Options o;
     o.game_name = game;
-    return terminal::start_up(*rig.st, o);
+    return app::start_up(*rig.st, o);
   }
   FakeLink::Wire wire;
   Rig rig;
@@ -104,12 +104,12 @@ TEST(MainLoop, NoCarrierIsShownOnceHoweverOftenTheCarrierDrops) {
   Started s;
   ASSERT_TRUE(s.start());
   State& st = *s.rig.st;
-  auto pass = [&] { terminal::main_loop_pass(st); };
+  auto pass = [&] { app::main_loop_pass(st); };
   pass();
-  EXPECT_FALSE(st.no_carrier_shown);
+  EXPECT_FALSE(st.link.no_carrier_shown);
   s.wire.carrier = false;
   pass();
-  EXPECT_TRUE(st.no_carrier_shown);
+  EXPECT_TRUE(st.link.no_carrier_shown);
   const int row = st.ega.cursor_row();
   // "NO CARRIER" is XORed in colour 3 at column 1 of the row above.
   const auto shown = st.ega.save_block(0, 8 * (row - 2), 79, 8 * (row - 2) + 7);
@@ -128,13 +128,13 @@ TEST(MainLoop, KeysGoToTheGameOnlyWithACarrierAndReceivedTextIsShown) {
   State& st = *s.rig.st;
   s.wire.sent.clear();
   s.rig.plat->push_text("ab");
-  terminal::main_loop_pass(st);
+  app::main_loop_pass(st);
   s.wire.carrier = false;
-  terminal::main_loop_pass(st);
+  app::main_loop_pass(st);
   EXPECT_EQ(s.wire.sent, "a");
   s.wire.carrier = true;
   s.wire.incoming = "Sector  : 1\r\n";
-  terminal::main_loop_pass(st);
+  app::main_loop_pass(st);
   EXPECT_TRUE(s.wire.incoming.empty());
   ASSERT_FALSE(st.term.history.empty());
   EXPECT_EQ(st.term.history.back().substr(0, 11), "Sector  : 1");
@@ -146,7 +146,7 @@ TEST(MainLoop, ExitQuestionAnsweredNoHandsTheAnswerOn) {
   s.wire.sent.clear();
   s.rig.plat->push_key("\x18");
   s.rig.plat->push_key("q");
-  terminal::main_loop_pass(*s.rig.st);
+  app::main_loop_pass(*s.rig.st);
   EXPECT_EQ(s.wire.sent, "q");
   // The question is gone from the message line.
   for (int x = 164; x < 164 + 8 * 39; x += 13) EXPECT_EQ(s.rig.st->ega.pixel(x, 340), 9) << x;
@@ -211,6 +211,14 @@ TEST(ScriptedRunDeathTest, WaitForGivesUpWithStatusThree) {
   rig.plat->set_wait_for_limit_ms(30);
   EXPECT_EXIT(
       {
+        try {
+          for (;;) {
+            rig.plat->read_key();
+            rig.plat->wait_for_input(5);
+          }
+        } catch (const platform::ProgramExit& how) {
+          std::exit(how.status);
+        }
         for (;;) {
           rig.plat->read_key();
           rig.plat->wait_for_input(5);

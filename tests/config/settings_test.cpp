@@ -11,7 +11,7 @@
 #include "screen/toolkit.h"
 #include "screen/vector_font.h"
 #include "status/screen_checks.h"
-#include "terminal/state.h"
+#include "app/state.h"
 #include "testlib/test_platform.h"
 
 namespace orv::config {
@@ -37,7 +37,7 @@ Rig& game(Rig& rig) {
 TEST(SettingsFile, DefaultsAreWrittenByteForByteAndPrivately) {
   Rig rig;
   game(rig);
-  write_settings(*rig.st);
+  write_settings(rig.st->config_parts);
   EXPECT_EQ(rig.dir.read("TEST.cfg"), kDefaultFile);
   struct stat info {};
   ASSERT_EQ(::stat((rig.dir.path() + "/TEST.cfg").c_str(), &info), 0);
@@ -112,15 +112,15 @@ TEST(SettingsFile, LoadReadsTheFileAndTheScanReportMarks) {
                 "---------------------------------------\r\n"
                 "        12        40       900\r\n"
                 "      6000         0\r\n");
-  load_settings(*rig.st);
+  load_settings(rig.st->config_parts);
   const State& st = *rig.st;
   EXPECT_FALSE(st.settings.sound);
   EXPECT_EQ(st.settings.comm_port, 0);
   EXPECT_EQ(st.macro_var[16], "  12");
-  ASSERT_EQ(st.busted.size(), 1001u);
+  ASSERT_EQ(st.game.busted.size(), 1001u);
   std::vector<int> set;
-  for (std::size_t i = 0; i < st.busted.size(); ++i)
-    if (st.busted[i]) set.push_back(static_cast<int>(i));
+  for (std::size_t i = 0; i < st.game.busted.size(); ++i)
+    if (st.game.busted[i]) set.push_back(static_cast<int>(i));
   EXPECT_EQ(set, (std::vector<int>{12, 40, 900}));
 }
 
@@ -145,14 +145,14 @@ TEST(ConfigurationMenu, ItemsStepThroughTheirValuesAndEnterWrites) {
   for (const MenuCase& c : cases) {
     Rig rig;
     game(rig);
-    rig.st->busted.assign(1001, 0);
+    rig.st->game.busted.assign(1001, 0);
     rig.plat->push_text(c.keys);
     rig.plat->push_key("\r");
-    configuration_menu(*rig.st);
+    configuration_menu(rig.st->config_parts);
     SCOPED_TRACE(c.keys);
     c.check(rig.st->settings);
     EXPECT_TRUE(rig.dir.exists("TEST.cfg"));
-    EXPECT_EQ(rig.st->busted.size(), static_cast<std::size_t>(rig.st->settings.universe_size) + 1);
+    EXPECT_EQ(rig.st->game.busted.size(), static_cast<std::size_t>(rig.st->settings.universe_size) + 1);
   }
 }
 
@@ -161,7 +161,7 @@ TEST(ConfigurationMenu, ABaudRateTheMenuDoesNotOfferIsLeftAlone) {
   game(rig);
   rig.st->settings.baud_bps = 1200;
   rig.plat->push_text("5\r");
-  configuration_menu(*rig.st);
+  configuration_menu(rig.st->config_parts);
   EXPECT_EQ(rig.st->settings.baud_bps, 1200);
 }
 
@@ -169,13 +169,13 @@ TEST(ConfigurationMenu, BustedPortsOfThisRunSurviveLeavingTheMenu) {
   for (const char* keys : {"9\r", "6\r", "66666666\r"}) {
     Rig rig;
     game(rig);
-    rig.st->busted.assign(1001, 0);
-    rig.st->busted[77] = 1;
-    rig.st->busted[999] = 1;
+    rig.st->game.busted.assign(1001, 0);
+    rig.st->game.busted[77] = 1;
+    rig.st->game.busted[999] = 1;
     rig.plat->push_text(keys);
-    configuration_menu(*rig.st);
-    EXPECT_EQ(rig.st->busted[77], 1) << keys;
-    EXPECT_EQ(rig.st->busted[999], 1) << keys;
+    configuration_menu(rig.st->config_parts);
+    EXPECT_EQ(rig.st->game.busted[77], 1) << keys;
+    EXPECT_EQ(rig.st->game.busted[999], 1) << keys;
   }
 }
 
@@ -187,7 +187,7 @@ void run_menu(Rig& rig, const std::function<void(int)>& look) {
   rig.st->ui.idle = [&] {
     if (rig.plat->pushed_keys_left() == 0) look(looks++);
   };
-  configuration_menu(*rig.st);
+  configuration_menu(rig.st->config_parts);
 }
 
 // Text drawn with an opaque background shows exactly as on a blank screen.
@@ -266,16 +266,16 @@ TEST(SettingsFile, ADamagedFileIsReportedOnceAndRewrittenWhole) {
   game(rig);
   State& st = *rig.st;
   rig.dir.write("TEST.cfg", " 1 0 LPT2\r\n 1 x\r\n");
-  load_settings(st);
+  load_settings(st.config_parts);
   EXPECT_EQ(st.settings.printer_port, "LPT2");
   EXPECT_FALSE(st.settings.space_graphics);
   EXPECT_EQ(st.settings.comm_port, 1);
   EXPECT_EQ(st.settings.universe_size, 1000);
-  EXPECT_EQ(st.busted.size(), 1001u);
+  EXPECT_EQ(st.game.busted.size(), 1001u);
   Rig one;
   screen::show_message(one.st->ui, "one message", true);
   EXPECT_EQ(rig.plat->played().size(), one.plat->played().size()) << "said once, with its tune";
-  write_settings(st);
+  write_settings(st.config_parts);
   const std::string file = rig.dir.read("TEST.cfg");
   EXPECT_EQ(file.substr(file.find("\r\n") + 2),
             zone(" 1 ") + zone(" 0 ") + zone("Class 0") + "Class 9\r\n" + zone(" 3 ") + zone(" 2400 ") +

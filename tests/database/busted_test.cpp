@@ -7,7 +7,7 @@
 
 #include "database/database.h"
 #include "reports/scan_report.h"
-#include "terminal/state.h"
+#include "app/state.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -22,14 +22,14 @@ std::string read_fixture(const std::string& name) {
 }
 
 void set_flags(State& st, const std::set<int>& sectors) {
-  st.busted.assign(static_cast<std::size_t>(st.settings.universe_size) + 1, 0);
-  for (int s : sectors) st.busted[static_cast<std::size_t>(s)] = 1;
+  st.game.busted.assign(static_cast<std::size_t>(st.settings.universe_size) + 1, 0);
+  for (int s : sectors) st.game.busted[static_cast<std::size_t>(s)] = 1;
 }
 
 std::set<int> flags(const State& st) {
   std::set<int> out;
-  for (std::size_t s = 0; s < st.busted.size(); ++s)
-    if (st.busted[s] != 0) out.insert(static_cast<int>(s));
+  for (std::size_t s = 0; s < st.game.busted.size(); ++s)
+    if (st.game.busted[s] != 0) out.insert(static_cast<int>(s));
   return out;
 }
 
@@ -75,11 +75,11 @@ TEST(SaveBustedPorts, RoundTripKeepsTheOtherSections) {
     r.dir.write("GAME.SCT", kSector);
     if (!c.report.empty()) r.dir.write("GAME.DAT", c.report);
     set_flags(st, wanted);
-    save_busted_ports(st);
+    save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
     EXPECT_EQ(r.dir.read("GAME.DAT"),
               c.kept + "\r\n         2        12       455\r\n       999      1000\r\n");
-    st.busted.assign(1001, 1);
-    database::load_database(st);
+    st.game.busted.assign(1001, 1);
+    database::load_database(st.database_parts, st.game_name, st.panel.split());
     EXPECT_EQ(flags(st), wanted);
     if (c.report == full) {
       EXPECT_EQ(st.universe.class0_sectors, (std::array<int, 3>{1, 455, 0}));
@@ -88,7 +88,7 @@ TEST(SaveBustedPorts, RoundTripKeepsTheOtherSections) {
     }
     // Saving what was loaded changes nothing.
     const std::string once = r.dir.read("GAME.DAT");
-    save_busted_ports(st);
+    save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
     EXPECT_EQ(r.dir.read("GAME.DAT"), once);
   }
 }
@@ -97,10 +97,10 @@ TEST(SaveBustedPorts, NoFlagsWritesNothing) {
   Rig r;
   r.st->game_name = "GAME";
   set_flags(*r.st, {});
-  save_busted_ports(*r.st);
+  save_busted_ports(r.st->ui, r.st->game_name, r.st->game.busted, r.st->settings.universe_size);
   EXPECT_FALSE(r.dir.exists("GAME.DAT"));
   r.dir.write("GAME.DAT", "keep me");
-  save_busted_ports(*r.st);
+  save_busted_ports(r.st->ui, r.st->game_name, r.st->game.busted, r.st->settings.universe_size);
   EXPECT_EQ(r.dir.read("GAME.DAT"), "keep me");
 }
 
@@ -113,7 +113,7 @@ TEST(SaveBustedPorts, OddReportEndings) {
   st.game_name = "GAME";
   r.dir.write("game.dat", "first\r\nsecond\nlast");
   set_flags(st, {7});
-  save_busted_ports(st);
+  save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
   EXPECT_EQ(r.dir.read("game.dat"),
             "first\r\nsecond\r\nlast\r\n** You Have Been Busted At These Ports:\r\n\r\n         7\r\n");
   std::size_t files = 0;
@@ -136,9 +136,9 @@ TEST(SaveBustedPorts, FoundListLeftOpen) {
     r.dir.write("GAME.SCT", kSector);
     r.dir.write("GAME.DAT", report);
     set_flags(st, {7, 8});
-    save_busted_ports(st);
+    save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
     EXPECT_EQ(r.dir.read("GAME.DAT").substr(0, report.size()), report);
-    database::load_database(st);
+    database::load_database(st.database_parts, st.game_name, st.panel.split());
     EXPECT_EQ(flags(st), (std::set<int>{7, 8}));
   }
 }

@@ -8,8 +8,9 @@
 #include <functional>
 #include <set>
 
+#include "app/app.h"
 #include "database/database.h"
-#include "terminal/state.h"
+#include "app/state.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -45,8 +46,8 @@ std::string port_line(int sector, char fuel, char org, char equ) {
 
 std::set<int> flags(const State& st) {
   std::set<int> out;
-  for (std::size_t s = 0; s < st.busted.size(); ++s)
-    if (st.busted[s] != 0) out.insert(static_cast<int>(s));
+  for (std::size_t s = 0; s < st.game.busted.size(); ++s)
+    if (st.game.busted[s] != 0) out.insert(static_cast<int>(s));
   return out;
 }
 
@@ -147,7 +148,7 @@ TEST(LoadDatabase, EdgeCases) {
                "\t17"})},
        [](const State& st, int) {
          EXPECT_EQ(flags(st), (std::set<int>{12, 17, 40, 900, 4999}));
-         EXPECT_EQ(st.busted.size(), 5001u);
+         EXPECT_EQ(st.game.busted.size(), 5001u);
        }},
       {"a found list without its closing dashes runs to the end", 1000,
        {lines({"   1    2"}), "-",
@@ -195,7 +196,7 @@ TEST(LoadDatabase, EdgeCases) {
     if (c.files.sct != "-") r.dir.write("GAME.SCT", c.files.sct);
     if (c.files.prt != "-") r.dir.write("game.prt", c.files.prt);  // any case finds it
     if (c.files.dat != "-") r.dir.write("GAME.DAT", c.files.dat);
-    const int percent = load_database(st);
+    const int percent = load_database(st.database_parts, st.game_name, st.panel.split());
     EXPECT_EQ(st.universe.explored_percent, percent);
     c.check(st, percent);
   }
@@ -207,7 +208,7 @@ TEST(LoadDatabase, StardockKeptWhenTheReportNamesNone) {
   r.st->macro_var[16] = " 123";
   r.dir.write("GAME.SCT", lines({"   1    2"}));
   r.dir.write("GAME.DAT", lines({kFoundHeading, "  44 :Port Sol, Class 0 (Special)  : 1", "---"}));
-  load_database(*r.st);
+  load_database(r.st->database_parts, r.st->game_name, r.st->panel.split());
   EXPECT_EQ(r.st->macro_var[16], " 123");
   EXPECT_EQ(r.st->universe.class0_sectors[0], 44);
 }
@@ -227,12 +228,16 @@ TEST(LoadDatabase, ExploredPercent) {
     Rig r;
     r.st->game_name = "G";
     r.st->settings.universe_size = c.size;
-    r.st->universe.size_abort = [] {};
     std::string sct;
     for (int t = 0; t < c.times; ++t)
       for (int s = 1; s <= c.sectors; ++s) sct += database::sector_text(s) + "    1\r\n";
     r.dir.write("G.SCT", sct);
-    EXPECT_EQ(load_database(*r.st), c.percent);
+    int percent = 0;
+    try {
+      percent = load_database(r.st->database_parts, r.st->game_name, r.st->panel.split());
+    } catch (const platform::ProgramExit&) {
+    }
+    EXPECT_EQ(percent, c.percent);
   }
 }
 
@@ -270,11 +275,11 @@ TEST(LoadDatabase, BarOnlyInTheSplitLayout) {
   for (int rows : {kSplitRows, kFullRows}) {
     Rig r;
     r.st->game_name = "G";
-    r.st->terminal_rows = rows;
+    r.st->panel.terminal_rows = rows;
     r.st->ega.fill_rect(180, 205, 270, 225, 5);
     r.dir.write("G.SCT", lines({"   1    2", "   2    1"}));
     r.dir.write("G.PRT", lines({port_line(2, '-', '-', '-')}));
-    load_database(*r.st);
+    load_database(r.st->database_parts, r.st->game_name, r.st->panel.split());
     EXPECT_EQ(r.st->ega.pixel(200, 215), rows == kSplitRows ? 3 : 5);
     EXPECT_EQ(r.st->ega.pixel(300, 340), 9);  // the message line is cleared
   }
@@ -286,11 +291,11 @@ TEST(LoadDatabase, ReloadReplacesEverything) {
   st.game_name = "G";
   r.dir.write("G.SCT", lines({"   3    4"}));
   r.dir.write("G.DAT", lines({kBustedHeading, "", "      12"}));
-  load_database(st);
-  st.busted[20] = 1;
+  load_database(st.database_parts, st.game_name, st.panel.split());
+  st.game.busted[20] = 1;
   r.dir.write("G.SCT", lines({"   4    3"}));
   std::remove((r.dir.path() + "/G.DAT").c_str());
-  load_database(st);
+  load_database(st.database_parts, st.game_name, st.panel.split());
   EXPECT_FALSE(st.universe.explored(3));
   EXPECT_TRUE(st.universe.explored(4));
   EXPECT_TRUE(flags(st).empty());
@@ -303,17 +308,20 @@ TEST(LoadDatabase, SectorBeyondTheUniverseStopsTheLoad) {
   State& st = *r.st;
   st.game_name = "G";
   st.settings.universe_size = 1000;
-  int aborts = 0;
-  st.universe.size_abort = [&] { ++aborts; };
   r.dir.write("G.SCT", lines({"   1    2", "1200    1", "   2    1"}));
-  EXPECT_EQ(load_database(st), 0);
-  EXPECT_EQ(aborts, 1);
+  try {
+    load_database(st.database_parts, st.game_name, st.panel.split());
+    ADD_FAILURE() << "the load went on";
+  } catch (const platform::ProgramExit& how) {
+    EXPECT_EQ(how.status, 1);
+    EXPECT_FALSE(how.save_files);
+    EXPECT_EQ(how.notice, database::kUniverseSizeNotice);
+  }
   EXPECT_FALSE(st.universe.database_loaded);
   EXPECT_EQ(st.universe.size(), 0);
   // At the limit itself nothing stops.
   r.dir.write("G.SCT", lines({"1000    1"}));
-  load_database(st);
-  EXPECT_EQ(aborts, 1);
+  EXPECT_NO_THROW(load_database(st.database_parts, st.game_name, st.panel.split()));
   EXPECT_TRUE(st.universe.explored(1000));
 }
 
@@ -341,7 +349,11 @@ TEST(LoadDatabaseDeathTest, SectorBeyondTheUniverseEndsTheProgram) {
   EXPECT_EXIT(
       {
         ::dup2(2, 1);
-        load_database(st);
+        try {
+          load_database(st.database_parts, st.game_name, st.panel.split());
+        } catch (const platform::ProgramExit& how) {
+          std::exit(app::finish(st, how));
+        }
       },
       testing::ExitedWithCode(1),
       "\\[link closed\\]\n(.|\n)*Program aborted! You have specified an incorrect number\n"

@@ -7,7 +7,7 @@
 #include "database/database.h"
 #include "database/merge.h"
 #include "reports/scan_report.h"
-#include "terminal/state.h"
+#include "app/state.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -39,11 +39,14 @@ struct Game {
     r.st->game_name = "GAME";
     r.st->settings.universe_size = 1000;
   }
-  void merge(const std::string& name) { merge_file(*r.st, name, "GAME", reports::save_busted_ports); }
+  void merge(const std::string& name) { merge_file(r.st->database_parts, name, "GAME", [this](std::string_view base) {
+      reports::save_busted_ports(r.st->ui, base, r.st->game.busted, r.st->settings.universe_size);
+    });
+  }
   // What the data menu does after a merge.
   void reload() {
-    reports::save_busted_ports(*r.st);
-    database::load_database(*r.st);
+    reports::save_busted_ports(r.st->ui, r.st->game_name, r.st->game.busted, r.st->settings.universe_size);
+    database::load_database(r.st->database_parts, r.st->game_name, r.st->panel.split());
   }
   std::string sct() const { return r.dir.read("GAME.SCT"); }
   Rig r;
@@ -117,14 +120,14 @@ TEST(MergeWarps, LoadsTheGameFirst) {
   Game g;
   State& st = *g.r.st;
   g.r.dir.write("GAME.SCT", lines({"   1    2"}));
-  st.busted.assign(1001, 0);
-  st.busted[33] = 1;
+  st.game.busted.assign(1001, 0);
+  st.game.busted[33] = 1;
   g.r.dir.write("X.WRP", lines({"   2    1"}));
   g.merge("X.WRP");
   // Sector 1 was untouched: its record goes out with the "P0" it loaded with.
   EXPECT_EQ(g.sct(), lines({"   1    2                          P0", "   2    1"}));
   EXPECT_NE(g.r.dir.read("GAME.DAT").find("        33"), std::string::npos);
-  EXPECT_EQ(st.busted[33], 1);
+  EXPECT_EQ(st.game.busted[33], 1);
   EXPECT_TRUE(st.universe.database_loaded);
 }
 

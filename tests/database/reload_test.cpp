@@ -3,8 +3,8 @@
 // database answer reloads the sector and port files.
 #include <gtest/gtest.h>
 
-#include "terminal/keyboard.h"
-#include "terminal/state.h"
+#include "app/keyboard.h"
+#include "app/state.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -21,13 +21,13 @@ TEST(ReloadKey, KeepsTheBustedPortsAndReloadsTheFiles) {
     State& st = *r.st;
     st.game_name = "GAME";
     st.settings.universe_size = 1000;
-    st.busted.assign(1001, 0);
-    st.busted[77] = 1;  // as the recogniser sets it while playing
+    st.game.busted.assign(1001, 0);
+    st.game.busted[77] = 1;  // as the recogniser sets it while playing
     r.dir.write("GAME.SCT", "   1    2\r\n   2    1\r\n   3    4\r\n");
     r.dir.write("GAME.PRT", "   2 -  2020 100%-  1340  92%-  2660 100%\r\n");
     r.plat->push_key(c.answer);
-    terminal::handle_key(st, "\x19");
-    EXPECT_EQ(st.busted[77], 1);
+    app::handle_key(st, "\x19");
+    EXPECT_EQ(st.game.busted[77], 1);
     EXPECT_NE(r.dir.read("GAME.DAT").find("        77"), std::string::npos);
     EXPECT_EQ(st.universe.database_loaded, c.loads);
     if (c.loads) {

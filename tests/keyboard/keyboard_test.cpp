@@ -12,7 +12,7 @@
 #include "screen/toolkit.h"
 #include "status/panel.h"
 #include "status/screen_checks.h"
-#include "terminal/keyboard.h"
+#include "app/keyboard.h"
 
 namespace orv::test {
 namespace {
@@ -40,7 +40,7 @@ TEST(OrdinaryKeys, TypingGoesToTheGameOnlyWithACarrierAndIsNotEchoed) {
     Started s(carrier);
     ASSERT_TRUE(s.ok);
     const auto before = page0(s.ega());
-    for (const char* k : {"a", "B", "\r", "7", " ", "\x1b", "\x01"}) terminal::handle_key(s.st(), k);
+    for (const char* k : {"a", "B", "\r", "7", " ", "\x1b", "\x01"}) app::handle_key(s.st(), k);
     EXPECT_EQ(s.wire.sent, carrier ? std::string("aB\r7 \x1b\x01") : std::string());
     EXPECT_TRUE(same_screen(s.ega(), before));
   }
@@ -49,10 +49,10 @@ TEST(OrdinaryKeys, TypingGoesToTheGameOnlyWithACarrierAndIsNotEchoed) {
 TEST(OrdinaryKeys, ControlKeysOfTheProgramAreNotSent) {
   Started s;
   ASSERT_TRUE(s.ok);
-  for (const char* k : {"\x18", "\x10", "\x02", "\x03"}) terminal::handle_key(s.st(), k);
+  for (const char* k : {"\x18", "\x10", "\x02", "\x03"}) app::handle_key(s.st(), k);
   EXPECT_EQ(s.wire.sent, "");
-  terminal::handle_key(s.st(), "\x1a");
-  EXPECT_EQ(s.st().terminal_rows, kFullRows);
+  app::handle_key(s.st(), "\x1a");
+  EXPECT_EQ(s.st().panel.terminal_rows, kFullRows);
   EXPECT_EQ(s.wire.sent, "");
 }
 
@@ -63,14 +63,14 @@ TEST(Reload, OnlyCDOrAEndTheQuestion) {
     State& st = s.st();
     st.macro_var[16] = "1234";
     st.ega.locate(7, 9);
-    const int lamps = st.lamp_counter;
+    const int lamps = st.panel.lamp_counter;
     for (const platform::Key& k : std::vector<platform::Key>{"x", "q", "\x1b", "\r", extended_key(scan::kF1),
                                                              "1", answer, "z"})
       s.rig.plat->push_key(k);
-    terminal::handle_key(st, "\x19");
+    app::handle_key(st, "\x19");
     // The answer ended it; the key after it is still waiting.
     EXPECT_EQ(s.rig.plat->pushed_keys_left(), 1u) << answer;
-    EXPECT_EQ(st.lamp_counter, lamps) << "the lamps rest during the question";
+    EXPECT_EQ(st.panel.lamp_counter, lamps) << "the lamps rest during the question";
     EXPECT_EQ(pixels_not(s.ega(), 9, 4, 336, 634, 344), 0) << "message line cleared";
     EXPECT_EQ(s.wire.sent, "");
     // The explored share and the StarDock sector are repainted.
@@ -90,17 +90,17 @@ TEST(Reload, ANewUniverseSizeInTheFileResizesTheBustedFlagsKeepingThem) {
   Started s;
   ASSERT_TRUE(s.ok);
   State& st = s.st();
-  st.busted[77] = 1;
+  st.game.busted[77] = 1;
   const std::string zone(11, ' ');
   s.rig.dir.write("TEST.cfg", " 1 " + zone + " 1 " + zone + "LPT1\r\n" +
                                   " 2 " + zone + " 0 " + zone + "Class 0       Class 9\r\n" +
                                   " 3 " + zone + " 2400 " + std::string(8, ' ') + " 2000 \r\n" +
                                   std::string(28, ' ') + "\r\n");
   s.rig.plat->push_key("c");
-  terminal::handle_key(st, "\x19");
+  app::handle_key(st, "\x19");
   EXPECT_EQ(st.settings.universe_size, 2000);
-  ASSERT_EQ(st.busted.size(), 2001u);
-  EXPECT_EQ(st.busted[77], 1);
+  ASSERT_EQ(st.game.busted.size(), 2001u);
+  EXPECT_EQ(st.game.busted[77], 1);
 }
 
 // --- function keys ---------------------------------------------------------
@@ -110,13 +110,13 @@ TEST(SectorMap, WithoutASectorFileTheMessageShowsAndTheScreenIsLeftAlone) {
   ASSERT_TRUE(s.ok);
   const auto before = page0(s.ega());
   bool map_ran = false;
-  terminal::sector_map(s.st(), [&](State&) { map_ran = true; });
+  app::sector_map(s.st(), [&](State&) { map_ran = true; });
   EXPECT_FALSE(map_ran);
   EXPECT_TRUE(same_screen(s.ega(), before));
   EXPECT_FALSE(s.st().plat.played().empty()) << "the message comes with its tune";
   // The key itself behaves the same way.
   s.rig.plat->clear_played();
-  terminal::handle_extended_key(s.st(), extended_key(63));
+  app::handle_extended_key(s.st(), extended_key(63));
   EXPECT_TRUE(same_screen(s.ega(), before));
   EXPECT_FALSE(s.st().plat.played().empty());
   EXPECT_EQ(s.wire.sent, "");
@@ -141,14 +141,14 @@ TEST(SectorMap, SplitLayoutComesBackWithItsPanelButtonsAndStars) {
   ASSERT_TRUE(s.ok);
   State& st = s.st();
   s.rig.dir.write("TEST.SCT", "");
-  st.game_location = 1;
-  st.capture_state = "ON";
+  st.game.location = static_cast<orv::status::GameLocation>(1);
+  st.starlog.on = true;
   st.universe.explored_percent = 42;
   screen::press_button(st.ui, 3, 8, 15);
   st.ega.locate(12, 30);
   const auto panel = st.ega.save_block(0, 200, 639, 349);
   bool capture_up_while_away = false;
-  terminal::sector_map(st, [&](State& inner) {
+  app::sector_map(st, [&](State& inner) {
     capture_up_while_away = released(inner.ega, 3);
     scribbling_map(inner);
   });
@@ -185,11 +185,11 @@ TEST(SectorMap, FullLayoutComesBackStarryWithItsMessageLine) {
   ASSERT_TRUE(s.ok);
   State& st = s.st();
   s.rig.dir.write("TEST.SCT", "");
-  st.game_location = 2;
-  terminal::handle_key(st, "\x1a");
+  st.game.location = static_cast<orv::status::GameLocation>(2);
+  app::handle_key(st, "\x1a");
   const std::vector<std::uint8_t> page1 = s.ega().page_pixels(1);
   std::vector<std::uint8_t> pristine(page1.begin() + 200 * 640, page1.end());
-  terminal::sector_map(st, scribbling_map);
+  app::sector_map(st, scribbling_map);
   const screen::Ega& e = s.ega();
   EXPECT_EQ(e.visible_page(), 0);
   expect_raised(e, 0, 331, 640, 18, "message bar");
@@ -222,7 +222,7 @@ TEST(MacroKeys, AltKeysArrowsAndF11F12RunTheMacroWithButton7Down) {
   std::vector<platform::Key> keys;
   for (int c : codes) {
     keys.push_back(extended_key(c));
-    terminal::handle_extended_key(st, keys.back());
+    app::handle_extended_key(st, keys.back());
   }
   EXPECT_EQ(seen, keys);
   EXPECT_TRUE(all_down);
@@ -230,10 +230,10 @@ TEST(MacroKeys, AltKeysArrowsAndF11F12RunTheMacroWithButton7Down) {
   EXPECT_TRUE(same_screen(s.ega(), before));
 
   // In the full layout there is no button to press.
-  terminal::handle_key(st, "\x1a");
+  app::handle_key(st, "\x1a");
   const auto full = page0(s.ega());
   seen.clear();
-  terminal::handle_extended_key(st, extended_key(30));
+  app::handle_extended_key(st, extended_key(30));
   EXPECT_EQ(seen.size(), 1u);
   EXPECT_TRUE(same_screen(s.ega(), full));
 }
@@ -254,7 +254,7 @@ TEST(FunctionKeys, F8OpensTheConfigurationMenuAndPutsTheCursorBack) {
     s.rig.plat->push_key("\r");
     s.rig.plat->push_key("z");
   };
-  terminal::handle_extended_key(st, extended_key(66));
+  app::handle_extended_key(st, extended_key(66));
   st.ui.idle = lamps;
   EXPECT_TRUE(down_meanwhile);
   EXPECT_EQ(s.rig.plat->pushed_keys_left(), 1u);
@@ -271,7 +271,7 @@ TEST(FunctionKeys, KeysWhoseFeaturesAreMissingDoNothingVisible) {
   int macros = 0;
   st.alt_key_macro = [&](const platform::Key&) { ++macros; };
   const auto before = page0(s.ega());
-  for (int c : {59, 60, 61, 62, 64, 65, 67, 68}) terminal::handle_extended_key(st, extended_key(c));
+  for (int c : {59, 60, 61, 62, 64, 65, 67, 68}) app::handle_extended_key(st, extended_key(c));
   EXPECT_EQ(macros, 0);
   EXPECT_TRUE(same_screen(s.ega(), before));
   EXPECT_EQ(s.wire.sent, "");

@@ -92,8 +92,8 @@ TEST(PracticeGame, LogInMoveUseTheComputerAndQuit) {
   ASSERT_FALSE(at_computer.empty());
   for (const auto& [location, shot] : {std::pair{1, &at_command}, std::pair{2, &at_computer}}) {
     Rig menu;
-    menu.st->game_location = location;
-    status::draw_location_menu(*menu.st);
+    menu.st->game.location = static_cast<orv::status::GameLocation>(location);
+    status::draw_location_menu(menu.st->status_parts);
     EXPECT_TRUE(same_region(menu.st->ega.page_pixels(0), *shot, 285, 205, 636, 293)) << "location " << location;
   }
 

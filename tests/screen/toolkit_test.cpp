@@ -458,7 +458,7 @@ TEST_F(BrowseList, OtherKeysEndBrowsing) {
 
 TEST(PanelFields, RepaintsTheFieldsAndPressedButtonsOnlyWhenThePanelIsShown) {
   test::Rig hidden;
-  hidden.st->terminal_rows = kFullRows;
+  hidden.st->panel.terminal_rows = kFullRows;
   refresh_panel_fields(hidden.st->ui, "GAME", 40, "ON", 2, "1234", " 12 >  345");
   EXPECT_EQ(count_lit(hidden.st->ega), 0);
 
@@ -468,7 +468,7 @@ TEST(PanelFields, RepaintsTheFieldsAndPressedButtonsOnlyWhenThePanelIsShown) {
     const ButtonCorner c = button_corner(n);
     draw_panel(ui, c.x, c.y, 52, 25, 15, 8, 7, 1);
   }
-  refresh_panel_fields(ui, "GAME", 40, "ON", 2, "1234", " 12 >  345");
+  refresh_panel_fields(ui, "GAME", 40, true, true, "1234", " 12 >  345");
   Ega& e = rig.st->ega;
   test::Rig want;
   Ega& w = want.st->ega;
@@ -477,7 +477,7 @@ TEST(PanelFields, RepaintsTheFieldsAndPressedButtonsOnlyWhenThePanelIsShown) {
   w.fill_rect(231, 243, 271, 251, 3);
   w.draw_text(kReplace, "1234", 237, 244, 14, 3, 8);
   EXPECT_TRUE(same_area(e, w, 120, 240, 280, 253));
-  w.draw_text(kReplace, " 12 >  345", 183, 272, 14, 3, 8);
+  w.draw_text(kReplace, "  12 >  345", 183, 272, 14, 3, 8);
   EXPECT_TRUE(same_area(e, w, 183, 272, 262, 279));
   // "  40%" in yellow on the cyan box at row 35, column 16.
   for (int y = 270; y <= 280; ++y)
@@ -496,7 +496,7 @@ TEST(PanelFields, RepaintsTheFieldsAndPressedButtonsOnlyWhenThePanelIsShown) {
     const ButtonCorner c = button_corner(n);
     draw_panel(idle.st->ui, c.x, c.y, 52, 25, 15, 8, 7, 1);
   }
-  refresh_panel_fields(idle.st->ui, "G", 0, "OFF", 0, "", "");
+  refresh_panel_fields(idle.st->ui, "G", 0, false, false, "", "");
   for (int y = 270; y <= 280; ++y)
     for (int x = 127; x <= 167; ++x) EXPECT_EQ(idle.st->ega.pixel(x, y), 3);
   for (int n : {3, 14}) EXPECT_EQ(idle.st->ega.pixel(button_corner(n).x + 20, button_corner(n).y), 15);
@@ -556,3 +556,12 @@ TEST(KeyWaits, RunThePanelsIdleStepWhileNoKeyIsWaiting) {
 
 }  // namespace
 }  // namespace orv::screen
+
+// The last-move field holds 11 characters: shorter texts are padded on the
+// left, longer ones keep their end so that the newest sector stays whole.
+TEST(PanelFields, LastMoveKeepsTheNewestSector) {
+  EXPECT_EQ(orv::screen::last_move_field_text(" > 1234"), "     > 1234");
+  EXPECT_EQ(orv::screen::last_move_field_text(" 987 > 1234"), " 987 > 1234");
+  EXPECT_EQ(orv::screen::last_move_field_text("  55 > 15450"), " 55 > 15450");
+  EXPECT_EQ(orv::screen::last_move_field_text(""), "           ");
+}

@@ -7,8 +7,9 @@
 #include "status/icons.h"
 #include "status/panel.h"
 #include "status/recogniser.h"
+#include "screen/toolkit.h"
 #include "status/screen_checks.h"
-#include "terminal/keyboard.h"
+#include "app/keyboard.h"
 
 namespace orv::test {
 namespace {
@@ -101,11 +102,11 @@ TEST(StartUpScreen, IconsAreOnTheirButtonsAndTheTitleHasRolledAway) {
   ASSERT_TRUE(s.ok);
   const State& st = s.st();
   const Ega& e = s.ega();
-  ASSERT_EQ(st.icons.size(), status::kIconCount);
+  ASSERT_EQ(st.panel.icons.size(), status::kIconCount);
   const auto& places = status::icon_places();
   for (std::size_t i = 0; i < status::kIconCount; ++i) {
     const auto& p = places[i];
-    const screen::ScreenBlock& icon = st.icons[i];
+    const screen::ScreenBlock& icon = st.panel.icons[i];
     ASSERT_TRUE(icon.valid()) << i;
     EXPECT_EQ(icon.width(), p.x2 - p.x1 + 1) << i;
     EXPECT_EQ(icon.height(), p.y2 - p.y1 + 1) << i;
@@ -124,7 +125,7 @@ TEST(StartUpScreen, IconsAreOnTheirButtonsAndTheTitleHasRolledAway) {
   }
   // Details the program adds: the map's frame and lit sectors, the CIM's
   // yellow and light-blue halves, the EXIT plate.
-  const auto& map = st.icons[status::kIconMap];
+  const auto& map = st.panel.icons[status::kIconMap];
   EXPECT_EQ(block_pixel(map, 0, 1), 8);
   EXPECT_EQ(block_pixel(map, 221 - 210, 45 - 40), 14);
   const auto cim_left = colour_counts(e, 63, 243, 84, 264);
@@ -135,7 +136,7 @@ TEST(StartUpScreen, IconsAreOnTheirButtonsAndTheTitleHasRolledAway) {
   EXPECT_EQ(e.pixel(22, 225), 9);
   EXPECT_EQ(e.pixel(21, 224), 0);
   // The emblem is kept for the map: yellow and brown rings.
-  const auto emblem = st.emblem;
+  const auto emblem = st.panel.emblem;
   ASSERT_TRUE(emblem.valid());
   EXPECT_EQ(emblem.width(), 39);
   EXPECT_EQ(emblem.height(), 31);
@@ -160,8 +161,8 @@ TEST(Layouts, CtrlZTwiceBringsTheCursorRowsBackAboveThePanel) {
   ASSERT_TRUE(s.ok);
   State& st = s.st();
   Ega& e = s.ega();
-  terminal::handle_key(st, "\x1a");
-  ASSERT_EQ(st.terminal_rows, kFullRows);
+  app::handle_key(st, "\x1a");
+  ASSERT_EQ(st.panel.terminal_rows, kFullRows);
   // The panel is gone; the message line stays.
   EXPECT_LE(pixels_not(e, 0, 0, 200, 639, 330), 50);
   expect_raised(e, 0, 331, 640, 18, "message bar");
@@ -175,8 +176,8 @@ TEST(Layouts, CtrlZTwiceBringsTheCursorRowsBackAboveThePanel) {
     e.draw_text(screen::kReplace, text, 0, 8 * (r - 1), 15, 0, 8);
   }
   e.locate(35, 7);
-  terminal::handle_key(st, "\x1a");
-  ASSERT_EQ(st.terminal_rows, kSplitRows);
+  app::handle_key(st, "\x1a");
+  ASSERT_EQ(st.panel.terminal_rows, kSplitRows);
   EXPECT_EQ(e.cursor_row(), 24);
   EXPECT_EQ(e.cursor_column(), 7);
   Rig expect;
@@ -195,10 +196,10 @@ TEST(Layouts, ShortCursorRowKeepsTheTopOfTheWindow) {
   ASSERT_TRUE(s.ok);
   State& st = s.st();
   Ega& e = s.ega();
-  status::toggle_layout(st);
+  status::toggle_layout(st.status_parts, st.panel_fields());
   e.draw_text(screen::kReplace, "top line", 0, 0, 14, 0, 8);
   e.locate(3, 1);
-  status::toggle_layout(st);
+  status::toggle_layout(st.status_parts, st.panel_fields());
   EXPECT_EQ(e.cursor_row(), 3);
   EXPECT_GT(colour_counts(e, 0, 0, 63, 7)[14], 10);
 }
@@ -209,7 +210,7 @@ TEST(Layouts, WithoutSpaceGraphicsClearedAreasStayBlack) {
     ASSERT_TRUE(s.ok);
     State& st = s.st();
     st.settings.space_graphics = stars;
-    status::toggle_layout(st);
+    status::toggle_layout(st.status_parts, st.panel_fields());
     const int lit = pixels_not(s.ega(), 0, 0, 200, 639, 330);
     if (stars) {
       EXPECT_GT(lit, 20);
@@ -220,7 +221,7 @@ TEST(Layouts, WithoutSpaceGraphicsClearedAreasStayBlack) {
       EXPECT_EQ(lit, 0);
     }
     const auto before = s.ega().save_block(0, 0, 639, 349);
-    status::scatter_stars(st, 640, 200, 0, 100);
+    screen::scatter_stars(st.ui, 640, 200, 0, 100);
     EXPECT_EQ(s.ega().save_block(0, 0, 639, 349).bytes == before.bytes, !stars);
   }
 }
@@ -231,11 +232,11 @@ TEST(Lamps, StepThroughBothRowsAndAreNeverLightGrey) {
   State& st = s.st();
   std::array<int, 16> seen{};
   for (int step = 0; step < 3000; ++step) {
-    status::blink_lamps(st);
-    const int k = (st.lamp_counter - 1);
-    EXPECT_EQ(st.lamp_x, 121 + 11 * (k % 5));
-    EXPECT_EQ(st.lamp_y, k < 5 ? 209 : 220);
-    const int c = s.ega().pixel(st.lamp_x + 4, st.lamp_y + 4);
+    status::blink_lamps(st.status_parts);
+    const int k = (st.panel.lamp_counter - 1);
+    EXPECT_EQ(st.panel.lamp_x, 121 + 11 * (k % 5));
+    EXPECT_EQ(st.panel.lamp_y, k < 5 ? 209 : 220);
+    const int c = s.ega().pixel(st.panel.lamp_x + 4, st.panel.lamp_y + 4);
     ++seen[static_cast<std::size_t>(c)];
   }
   EXPECT_EQ(seen[7], 0);
@@ -244,10 +245,10 @@ TEST(Lamps, StepThroughBothRowsAndAreNeverLightGrey) {
       EXPECT_GT(seen[static_cast<std::size_t>(c)], 0) << "colour " << c << " never lit";
     }
   // In the full layout the lamps rest.
-  status::toggle_layout(st);
-  const int counter = st.lamp_counter;
-  status::blink_lamps(st);
-  EXPECT_EQ(st.lamp_counter, counter);
+  status::toggle_layout(st.status_parts, st.panel_fields());
+  const int counter = st.panel.lamp_counter;
+  status::blink_lamps(st.status_parts);
+  EXPECT_EQ(st.panel.lamp_counter, counter);
 }
 
 // --- location menus --------------------------------------------------------
@@ -265,16 +266,16 @@ int entries_in_column(const Ega& e, int x) {
 }
 
 void enter_location(State& st, int location) {
-  st.game_location = location;
-  status::draw_location_menu(st);
+  st.game.location = static_cast<orv::status::GameLocation>(location);
+  status::draw_location_menu(st.status_parts);
 }
 
 TEST(LocationMenu, PlanetMenuDrawsTenEntriesFrom338AndLeavesTheRightColumnEmpty) {
   Started s;
   ASSERT_TRUE(s.ok);
   State& st = s.st();
-  status::recognise_prompt(st, "Planet c");
-  ASSERT_EQ(st.game_location, 3);
+  status::recognise_prompt(st.status_parts, "Planet c");
+  ASSERT_EQ(orv::status::location_number(st.game.location), 3);
   const Ega& e = s.ega();
   EXPECT_FALSE(area_hatched(e));
   EXPECT_EQ(entries_in_column(e, 338), 10);
@@ -289,15 +290,41 @@ TEST(LocationMenu, ComesBackAfterTheFullLayoutUnlessTheShopHatchWasShown) {
   Started s;
   ASSERT_TRUE(s.ok);
   State& st = s.st();
-  status::recognise_prompt(st, "Planet c");
-  status::toggle_layout(st);
-  status::toggle_layout(st);
+  auto round_trip = [&] {
+    status::toggle_layout(st.status_parts, st.panel_fields());
+    status::toggle_layout(st.status_parts, st.panel_fields());
+  };
+  status::recognise_prompt(st.status_parts, "Planet c");
+  round_trip();
   EXPECT_FALSE(area_hatched(s.ega()));
   EXPECT_EQ(entries_in_column(s.ega(), 338), 10);
-  status::hatch_location_menu(st);
-  status::toggle_layout(st);
-  status::toggle_layout(st);
+  // A shop without a list, reached from the StarDock, keeps its hatch.
+  status::recognise_prompt(st.status_parts, "Command ");
+  status::recognise_prompt(st.status_parts, "<StarDoc");
+  status::recognise_prompt(st.status_parts, "<Galacti");
+  round_trip();
   EXPECT_TRUE(area_hatched(s.ega()));
+  // The Hardware Emporium and then another shop: the hatch, not the
+  // Emporium's list, after a round trip.
+  status::recognise_prompt(st.status_parts, "<StarDoc");
+  status::recognise_prompt(st.status_parts, "<Hardwar");
+  status::recognise_prompt(st.status_parts, "<StarDoc");
+  status::recognise_prompt(st.status_parts, "<Galacti");
+  round_trip();
+  EXPECT_TRUE(area_hatched(s.ega()));
+}
+
+// A location first reached while the panel is hidden shows its list when
+// the panel comes back.
+TEST(LocationMenu, ReachedInTheFullLayoutShowsAfterTheSwitch) {
+  Started s;
+  ASSERT_TRUE(s.ok);
+  State& st = s.st();
+  status::toggle_layout(st.status_parts, st.panel_fields());
+  status::recognise_prompt(st.status_parts, "Planet c");
+  status::toggle_layout(st.status_parts, st.panel_fields());
+  EXPECT_FALSE(area_hatched(s.ega()));
+  EXPECT_EQ(entries_in_column(s.ega(), 338), 10);
 }
 
 TEST(LocationMenu, ColumnsFollowTheLocation) {
@@ -367,10 +394,10 @@ TEST(LocationMenu, NothingIsDrawnInTheFullLayout) {
   Started s;
   ASSERT_TRUE(s.ok);
   State& st = s.st();
-  status::toggle_layout(st);
+  status::toggle_layout(st.status_parts, st.panel_fields());
   const auto before = s.ega().save_block(0, 0, 639, 349);
   enter_location(st, 1);
-  status::hatch_location_menu(st);
+  status::hatch_location_menu(st.status_parts);
   EXPECT_EQ(s.ega().save_block(0, 0, 639, 349).bytes, before.bytes);
 }
 
@@ -386,7 +413,7 @@ TEST(PanelFields, ALastMoveLongerThanItsFieldIsCutAtTheField) {
   State& st = s.st();
   const std::vector<std::uint8_t> before = s.ega().page_pixels(0);
   st.macro_var[15] = "123456789 > 987654321";
-  status::refresh_panel_fields(st);
+  status::refresh_panel_fields(st.status_parts, st.panel_fields());
   const std::vector<std::uint8_t> after = s.ega().page_pixels(0);
   // Right of the field's 11 characters nothing changed.
   for (int y = 272; y < 280; ++y)

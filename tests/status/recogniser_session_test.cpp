@@ -14,7 +14,7 @@ struct Session : Started {
   // Feeds `text` over the link and runs the main loop until it is read.
   void receive(const std::string& text) {
     wire.incoming += text;
-    for (int pass = 0; pass < 100 && !wire.incoming.empty(); ++pass) terminal::main_loop_pass(st());
+    for (int pass = 0; pass < 100 && !wire.incoming.empty(); ++pass) app::main_loop_pass(st());
     ASSERT_TRUE(wire.incoming.empty());
   }
   // The row of the line completed last (the cursor is on the row below).
@@ -32,7 +32,7 @@ TEST(RecogniserSession, GameLinesThroughTheLink) {
   st.settings.port_alert_2 = "Class 9";
 
   s.receive(std::string(kCommand) + "\r\n");
-  EXPECT_EQ(st.game_location, 1);
+  EXPECT_EQ(orv::status::location_number(st.game.location), 1);
 
   // A move: the sector display, then the warps line.
   st.macro_var[18] = " 987";
@@ -60,22 +60,22 @@ TEST(RecogniserSession, GameLinesThroughTheLink) {
 
   // At the computer prompt traders are not announced.
   s.receive("\x1b[35mComputer command [TL=00:00:00]:[1234] (?=Help)? \r\n");
-  ASSERT_EQ(st.game_location, 2);
+  ASSERT_EQ(orv::status::location_number(st.game.location), 2);
   st.plat.clear_played();
   s.receive("Traders : Capt. Zed, w/ 30 ftrs\r\n");
   EXPECT_TRUE(st.plat.played().empty());
   EXPECT_NE(s.ega().pixel(571, 8 * (s.last_row() + 1) - 30), 10);
   s.receive(std::string(kCommand) + "\r\n");
-  ASSERT_EQ(st.game_location, 1);
+  ASSERT_EQ(orv::status::location_number(st.game.location), 1);
 
   // A shop the panel has no list for is hatched; the StarDock list returns.
   s.receive("<StarDock> Where to? (?=Help) \r\n");
-  ASSERT_EQ(st.game_location, 4);
+  ASSERT_EQ(orv::status::location_number(st.game.location), 4);
   s.receive("<Galactic Bank> So, what can I do for you? \r\n");
-  EXPECT_EQ(st.game_location, 7);
+  EXPECT_EQ(orv::status::location_number(st.game.location), 7);
   EXPECT_TRUE(area_hatched(s.ega()));
   s.receive("<StarDock> Where to? (?=Help) \r\n");
-  EXPECT_EQ(st.game_location, 4);
+  EXPECT_EQ(orv::status::location_number(st.game.location), 4);
   EXPECT_FALSE(area_hatched(s.ega()));
   s.receive(std::string(kCommand) + "\r\n");
 
@@ -83,7 +83,7 @@ TEST(RecogniserSession, GameLinesThroughTheLink) {
   s.receive("Sector  : 512 in The Sphere.\r\nWarps to Sector(s) : 3\r\n");
   ASSERT_EQ(st.macro_var[18], " 512");
   s.receive("The port Guards catch you red handed!\r\n");
-  EXPECT_EQ(st.busted[512], 1);
+  EXPECT_EQ(st.game.busted[512], 1);
   s.receive("Sector  : 512 in The Sphere.\r\nPorts   : Oxy, Class 1 (BBS)\r\n");
   const int row = s.last_row();
   const auto mark = colour_counts(s.ega(), 309, 8 * (row - 1), 392, 8 * (row - 1) + 7);

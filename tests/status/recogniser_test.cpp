@@ -25,12 +25,12 @@ struct Game {
   Game() {
     install_icon_file(rig.dir);
     State& s = st();
-    status::draw_main_screen(s);
+    status::draw_main_screen(s.status_parts);
     s.ega.fill_rect(0, 0, 639, 199, 0);
     s.ega.copy_page(0, 1);
     s.settings.sound = false;
     s.settings.universe_size = 1000;
-    s.busted.assign(1001, 0);
+    s.game.busted.assign(1001, 0);
     s.plat.clear_played();
   }
   State& st() { return *rig.st; }
@@ -39,14 +39,14 @@ struct Game {
   // A completed line printed on `row`: the recogniser sees it with the
   // cursor on the next row, then it joins the history.
   void line(std::string_view text, int row = 10) {
-    if (text.size() >= 8) status::recognise_prompt(st(), text.substr(0, 8));
+    if (text.size() >= 8) status::recognise_prompt(st().status_parts, text.substr(0, 8));
     ega().locate(row + 1, 1);
-    status::recognise_line(st(), text);
-    terminal::add_to_history(st(), text);
+    status::recognise_line(st().status_parts, text);
+    terminal::add_to_history(st().display_parts, text);
   }
   void prompt(std::string_view text) {
-    status::recognise_prompt(st(), text.substr(0, 8));
-    terminal::add_to_history(st(), text);
+    status::recognise_prompt(st().status_parts, text.substr(0, 8));
+    terminal::add_to_history(st().display_parts, text);
   }
 
   Rig rig;
@@ -77,11 +77,11 @@ TEST(Prompts, TransitionsFollowTheTable) {
   };
   for (const Case& c : cases) {
     Game g;
-    g.st().game_location = c.from;
+    g.st().game.location = static_cast<orv::status::GameLocation>(c.from);
     g.ega().fill_rect(285, 205, 636, 293, 1);
-    status::recognise_prompt(g.st(), c.start);
+    status::recognise_prompt(g.st().status_parts, c.start);
     const std::string what = std::to_string(c.from) + " \"" + c.start + "\"";
-    EXPECT_EQ(g.st().game_location, c.to < 0 ? c.from : c.to) << what;
+    EXPECT_EQ(orv::status::location_number(g.st().game.location), c.to < 0 ? c.from : c.to) << what;
     const auto n = colour_counts(g.ega(), 285, 205, 636, 293);
     if (c.drawn) {
       EXPECT_EQ(n[1], 0) << what;
@@ -97,13 +97,13 @@ TEST(Prompts, AnotherShopIsHatchedAndTheStarDockMenuComesBack) {
   State& st = g.st();
   g.prompt("Command [TL=00:00:00]:[512] (?=Help)? :");
   g.prompt("<StarDock> Where to? (?=Help)");
-  ASSERT_EQ(st.game_location, 4);
+  ASSERT_EQ(orv::status::location_number(st.game.location), 4);
   EXPECT_FALSE(area_hatched(g.ega()));
   g.prompt("<Galactic Bank> Your choice?");
-  EXPECT_EQ(st.game_location, 7);
+  EXPECT_EQ(orv::status::location_number(st.game.location), 7);
   EXPECT_TRUE(area_hatched(g.ega()));
   g.prompt("<StarDock> Where to? (?=Help)");
-  EXPECT_EQ(st.game_location, 4);
+  EXPECT_EQ(orv::status::location_number(st.game.location), 4);
   EXPECT_FALSE(area_hatched(g.ega()));
   // The StarDock list stands in its column from x = 338.
   EXPECT_GT(colour_counts(g.ega(), 345, 206, 351, 213)[4], 0);
@@ -113,14 +113,15 @@ TEST(Prompts, AnotherShopIsHatchedAndTheStarDockMenuComesBack) {
 TEST(Prompts, NothingHappensDuringACapture) {
   Game g;
   State& st = g.st();
-  st.capture_mode = 12;
+  // The path capture draws nothing at all (a listing draws its figure).
+  st.capture.mode = orv::terminal::CaptureMode::kPath;
   st.macro_var[18] = " 512";
   const auto before = g.ega().save_block(0, 0, 639, 349);
-  g.line("Command [TL=00:00:00]:[512] (?=Help)? :");
-  g.line("Ships   : Big Ship");
-  g.line("The port Guards ...");
-  EXPECT_EQ(st.game_location, 0);
-  EXPECT_EQ(st.busted[512], 0);
+  // Received text goes to the recogniser only while nothing is captured.
+  terminal::process_received(st.display_parts, "Command [TL=00:00:00]:[512] (?=Help)? :\r\n");
+  terminal::process_received(st.display_parts, "Ships   : Big Ship\r\nThe port Guards ...\r\n");
+  EXPECT_EQ(orv::status::location_number(st.game.location), 0);
+  EXPECT_EQ(st.game.busted[512], 0);
   EXPECT_EQ(g.ega().save_block(0, 0, 639, 349).bytes, before.bytes);
 }
 
@@ -129,7 +130,7 @@ TEST(Prompts, NothingHappensDuringACapture) {
 TEST(CurrentSector, WarpsToTakesTheSectorFromTheLatestSectorLine) {
   Game g;
   State& st = g.st();
-  st.game_location = 1;
+  st.game.location = static_cast<orv::status::GameLocation>(1);
   st.macro_var[18] = " 987";
   g.line("Sector  : 77 in The Sphere.");
   g.line("Sector  : 1234 in The Sphere.");
@@ -155,7 +156,7 @@ TEST(CurrentSector, WarpsToEdgeCases) {
   {
     // A current sector ending in a blank is trimmed and the field redrawn.
     Game g;
-    g.st().game_location = 1;
+    g.st().game.location = static_cast<orv::status::GameLocation>(1);
     g.st().macro_var[18] = "12  ";
     g.st().macro_var[15] = "   3 >   12";
     g.line("Sector  : 50 in space");
@@ -167,7 +168,7 @@ TEST(CurrentSector, WarpsToEdgeCases) {
   {
     // A sector line whose number runs to its end (no blank) stops it.
     Game g;
-    g.st().game_location = 1;
+    g.st().game.location = static_cast<orv::status::GameLocation>(1);
     g.st().macro_var[18] = "   5";
     g.line("Sector  : 50");
     g.line("Warps to Sector(s) : 2");
@@ -177,13 +178,13 @@ TEST(CurrentSector, WarpsToEdgeCases) {
   {
     // Only at the main prompt, and the field only in the split layout.
     Game g;
-    g.st().game_location = 2;
+    g.st().game.location = static_cast<orv::status::GameLocation>(2);
     g.line("Sector  : 50 in space");
     g.line("Warps to Sector(s) : 2");
     EXPECT_EQ(g.st().macro_var[18], "");
-    g.st().game_location = 1;
+    g.st().game.location = static_cast<orv::status::GameLocation>(1);
     g.st().settings.space_graphics = false;
-    status::toggle_layout(g.st());
+    status::toggle_layout(g.st().status_parts, g.st().panel_fields());
     g.line("Warps to Sector(s) : 2");
     EXPECT_EQ(g.st().macro_var[18], "  50");
     EXPECT_EQ(g.st().macro_var[15], " >   50");
@@ -229,7 +230,7 @@ TEST(BustedPorts, ThePortGuardsFlagTheSectorAndItsNextReportShowsBusted) {
   State& st = g.st();
   st.macro_var[18] = " 512";
   g.line("The port Guards catch you ...", 5);
-  EXPECT_EQ(st.busted[512], 1);
+  EXPECT_EQ(st.game.busted[512], 1);
   g.line("Sector  : 512 in The Sphere.", 8);
   g.line("Ports   : Oxy, Class 1 (BBS)", 9);
   EXPECT_EQ(busted_marks(g.ega(), 10), 1);
@@ -246,11 +247,11 @@ TEST(BustedPorts, BigSectorNumbersDoNotWrapOntoOtherSectors) {
   Game g;
   State& st = g.st();
   st.settings.universe_size = 5000;
-  st.busted.assign(5001, 0);
+  st.game.busted.assign(5001, 0);
   st.macro_var[18] = "70000";
   g.line("The port Guards catch you ...");
-  EXPECT_EQ(st.busted[4464], 0);
-  st.busted[4464] = 1;
+  EXPECT_EQ(st.game.busted[4464], 0);
+  st.game.busted[4464] = 1;
   g.line("Sector  : 70000 in space", 12);
   g.line("Ports   : Oxy, Class 1 (BBS)", 13);
   EXPECT_EQ(busted_marks(g.ega(), 14), 0);
@@ -263,8 +264,8 @@ TEST(BustedPorts, SectorsOutsideTheUniverseSetNoFlagAndShowNoMark) {
     st.macro_var[18] = sector;
     g.line("The port Guards catch you ...");
   }
-  for (int v : st.busted) EXPECT_EQ(v, 0);
-  std::fill(st.busted.begin(), st.busted.end(), 1);
+  for (int v : st.game.busted) EXPECT_EQ(v, 0);
+  std::fill(st.game.busted.begin(), st.game.busted.end(), 1);
   for (const char* sector_line : {"Sector  :", "Sector  : none here", "Sector  : 0 in space", "Sector  : 1001 in"}) {
     g.line(sector_line, 12);
     g.line("Ports   : Oxy, Class 1 (BBS)", 13);
@@ -312,7 +313,7 @@ TEST(Alerts, EachReportRaisesItsBoxOnlyWhereItShould) {
   };
   for (const Case& c : cases) {
     Game g;
-    g.st().game_location = c.location;
+    g.st().game.location = static_cast<orv::status::GameLocation>(c.location);
     g.st().settings.port_alert_1 = "Class 9";
     g.st().settings.port_alert_2 = "Class 3";
     g.line(c.line, 10);
@@ -336,10 +337,10 @@ TEST(Alerts, IconsSitInTheirBoxesByCopyOrExclusiveOr) {
   };
   for (const Case& c : cases) {
     Game g;
-    g.st().game_location = 1;
+    g.st().game.location = static_cast<orv::status::GameLocation>(1);
     g.line(c.line, 20);
     const int y = 8 * 21 - 28;
-    EXPECT_TRUE(shows_block(g.ega(), c.x, y + c.dy, g.st().icons[c.icon], c.by_xor ? c.fill : 0)) << c.line;
+    EXPECT_TRUE(shows_block(g.ega(), c.x, y + c.dy, g.st().panel.icons[c.icon], c.by_xor ? c.fill : 0)) << c.line;
   }
 }
 
@@ -350,7 +351,7 @@ TEST(Alerts, AlertTopFollowsTheCursorRow) {
   } cases[] = {{10, 60}, {25, 171}, {24, 172}, {1, 1}, {3, 4}, {39, 292}};
   for (const Case& c : cases) {
     Game g;
-    status::toggle_layout(g.st());  // the full layout has rows down to 40
+    status::toggle_layout(g.st().status_parts, g.st().panel_fields());  // the full layout has rows down to 40
     g.ega().fill_rect(0, 0, 639, 330, 0);
     g.line("Ships   : Red Dwarf", c.row);
     EXPECT_EQ(g.ega().pixel(520, c.y + 19), 8) << "row " << c.row;
@@ -387,7 +388,7 @@ TEST(AlertSounds, TunesAndTonesAsRecorded) {
   {
     Game g;
     g.st().settings.sound = true;
-    g.st().game_location = 1;
+    g.st().game.location = static_cast<orv::status::GameLocation>(1);
     g.line("Traders : Capt. Zed");
     EXPECT_TRUE(same_tones(g.st().plat.played(), contact));
   }

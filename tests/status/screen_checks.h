@@ -13,8 +13,8 @@
 
 #include "screen/ega.h"
 #include "screen/vector_font.h"
-#include "terminal/app.h"
-#include "terminal/state.h"
+#include "app/app.h"
+#include "app/state.h"
 #include "testlib/fake_link.h"
 #include "testlib/program_run.h"
 #include "testlib/test_platform.h"
@@ -32,12 +32,12 @@ struct Started {
                                   " 3 " + zone + " 2400 " + std::string(8, ' ') + " 1000 \r\n" +
                                   std::string(28, ' ') + "\r\n");
     wire.carrier = carrier;
-    rig.st->link_factory = [this](const platform::LinkSettings&) {
+    rig.st->link.factory = [this](const platform::LinkSettings&) {
       return std::make_unique<FakeLink>(wire);
     };
-    terminal::Options o;
+    app::Options o;
     o.game_name = "TEST";
-    ok = terminal::start_up(*rig.st, o);
+    ok = app::start_up(*rig.st, o);
     wire.sent.clear();
     rig.plat->clear_played();
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "terminal/display.h"
-#include "terminal/state.h"
+#include "app/state.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -73,12 +73,12 @@ enum class Split { kWhole, kSingle, kPairs };
 
 void feed(State& st, const std::string& text, Split split) {
   switch (split) {
-    case Split::kWhole: process_received(st, text); break;
+    case Split::kWhole: process_received(st.display_parts, text); break;
     case Split::kSingle:
-      for (char c : text) process_received(st, std::string_view(&c, 1));
+      for (char c : text) process_received(st.display_parts, std::string_view(&c, 1));
       break;
     case Split::kPairs:
-      for (std::size_t i = 0; i < text.size(); i += 2) process_received(st, std::string_view(text).substr(i, 2));
+      for (std::size_t i = 0; i < text.size(); i += 2) process_received(st.display_parts, std::string_view(text).substr(i, 2));
       break;
   }
 }
@@ -109,8 +109,6 @@ std::vector<AnsiCase> ansi_cases() {
   const std::string row_of_80 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+,-./:<=>?";
   std::vector<Cell> wrapped = text_cells(3, 1, row_of_80);
   wrapped.push_back({4, 1, '~', 7, 0});
-  std::vector<Cell> last_row = text_cells(24, 1, row_of_80);
-  last_row[0] = {24, 1, '~', 7, 0};
   std::vector<Cell> erased = text_cells(3, 75, "      ", 7, 1);
   const std::string esc = kEsc;
   return {
@@ -177,8 +175,6 @@ std::vector<AnsiCase> ansi_cases() {
       {"backspace blanks the cell before", 24, 1, 1, esc + "[44mABC\b", 1, 3,
        {{1, 1, 'A', 7, 1}, {1, 2, 'B', 7, 1}, {1, 3, ' ', 7, 1}}, -1, "AB", 7, 1},
       {"81st character on the next row", 24, 3, 1, row_of_80 + "~", 4, 2, wrapped, -1, row_of_80 + "~"},
-      {"81st character on the last row overwrites", 24, 24, 1, row_of_80 + "~", 24, 2, last_row, -1,
-       row_of_80 + "~"},
       {"carriage return is ignored", 24, 1, 1, "AB\rC", 1, 4, text_cells(1, 1, "ABC"), -1, "ABC"},
       {"line feed goes to column 1", 24, 1, 5, "AB\r\nCD", 2, 3, [] {
          auto c = text_cells(1, 5, "AB");
@@ -195,7 +191,7 @@ TEST(Ansi, SequencesDrawAndMoveAsGivenHoweverTheyAreSplit) {
     for (Split split : {Split::kWhole, Split::kSingle, Split::kPairs}) {
       SCOPED_TRACE(std::string(c.name) + " / split " + std::to_string(static_cast<int>(split)));
       Term t;
-      t.st.terminal_rows = c.terminal_rows;
+      t.st.panel.terminal_rows = c.terminal_rows;
       fill_pattern(t.st.ega);
       t.st.ega.locate(c.start_row, c.start_column);
       const screen::Ega before = t.st.ega;
@@ -236,7 +232,7 @@ TEST(Ansi, ClearScattersStarsInTheWindow) {
   Term t;
   t.st.settings.space_graphics = true;
   fill_pattern(t.st.ega);
-  process_received(t.st, kEsc + "[2J");
+  process_received(t.st.display_parts, kEsc + "[2J");
   int stars = 0;
   for (int y = 0; y < screen::kHeight; ++y)
     for (int x = 0; x < screen::kWidth; ++x)
@@ -249,15 +245,75 @@ TEST(Ansi, ClearScattersStarsInTheWindow) {
   EXPECT_LE(stars, 100);
 }
 
+// The 81st character on the last row of the window goes on a new row: the
+// window scrolls as for a line feed at its foot, nothing is overwritten.
+TEST(Lines, WrapOnTheLastRowScrollsTheWindow) {
+  const std::string row_of_80 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%&()*+,-./:<=>?";
+  for (int rows : {24, 40}) {
+    SCOPED_TRACE(rows);
+    Term t;
+    t.st.panel.terminal_rows = rows;
+    fill_pattern(t.st.ega);
+    const screen::Ega before = t.st.ega;
+    t.st.ega.locate(rows, 1);
+    process_received(t.st.display_parts, row_of_80 + "~!");
+    for (int c = 1; c <= 80; ++c)
+      EXPECT_TRUE(cell_is(t.st.ega, rows - 1, c, row_of_80[static_cast<std::size_t>(c - 1)], 7, 0)) << c;
+    EXPECT_TRUE(cell_is(t.st.ega, rows, 1, '~', 7, 0));
+    EXPECT_TRUE(cell_is(t.st.ega, rows, 2, '!', 7, 0));
+    EXPECT_TRUE(cell_is(t.st.ega, rows, 3, ' ', 0, 0));  // the freed row is black
+    EXPECT_TRUE(cell_same(t.st.ega, before, rows + 1, 1));  // below the window nothing moved
+    EXPECT_EQ(t.st.ega.cursor_row(), rows);
+    EXPECT_EQ(t.st.ega.cursor_column(), 3);
+    EXPECT_EQ(t.st.term.line_buffer, row_of_80 + "~!");
+  }
+}
+
+// A tab goes to the next multiple-of-8 column (the last column at most),
+// keeping what the cells passed show; a bell beeps when sound is on and
+// draws nothing. Neither is drawn as a glyph.
+TEST(Lines, TabMovesToTheNextStopAndBellBeeps) {
+  struct Case {
+    int from;
+    int to;
+  } cases[] = {{1, 9}, {8, 9}, {9, 17}, {72, 73}, {73, 80}, {79, 80}, {80, 80}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    Term t;
+    fill_pattern(t.st.ega);
+    const screen::Ega before = t.st.ega;
+    t.st.ega.locate(5, c.from);
+    process_received(t.st.display_parts, "\t");
+    EXPECT_EQ(t.st.ega.cursor_row(), 5);
+    EXPECT_EQ(t.st.ega.cursor_column(), c.to);
+    for (int col = 1; col <= 80; ++col) EXPECT_TRUE(cell_same(t.st.ega, before, 5, col)) << col;
+  }
+  for (bool sound : {true, false}) {
+    Term t;
+    t.st.settings.sound = sound;
+    fill_pattern(t.st.ega);
+    const screen::Ega before = t.st.ega;
+    t.st.ega.locate(2, 4);
+    process_received(t.st.display_parts, "\a");
+    EXPECT_EQ(t.st.plat.played().empty(), !sound);
+    EXPECT_TRUE(cell_same(t.st.ega, before, 2, 4));
+    EXPECT_EQ(t.st.ega.cursor_column(), 4);
+    EXPECT_EQ(t.st.term.line_buffer, "");
+  }
+  Term t;
+  process_received(t.st.display_parts, "a\tb\r\n");
+  EXPECT_EQ(t.st.term.history.back(), "a\tb");
+}
+
 TEST(Lines, LineFeedOnTheLastRowScrollsOnlyTheWindow) {
   for (int rows : {24, 40}) {
     SCOPED_TRACE(rows);
     Term t;
-    t.st.terminal_rows = rows;
+    t.st.panel.terminal_rows = rows;
     fill_pattern(t.st.ega);
     const screen::Ega before = t.st.ega;
     t.st.ega.locate(rows, 1);
-    process_received(t.st, "M\r\nN");
+    process_received(t.st.display_parts, "M\r\nN");
     EXPECT_TRUE(cell_is(t.st.ega, rows - 1, 1, 'M', 7, 0));
     EXPECT_TRUE(cell_is(t.st.ega, rows, 1, 'N', 7, 0));
     EXPECT_TRUE(cell_is(t.st.ega, rows, 2, ' ', 0, 0));  // the freed row is black
@@ -276,7 +332,7 @@ TEST(Lines, LineFeedOnTheLastRowScrollsOnlyTheWindow) {
 
 TEST(Lines, HistoryKeepsTheLast100CompletedLines) {
   Term t;
-  for (int i = 0; i < 105; ++i) process_received(t.st, "line " + std::to_string(i) + "\r\n");
+  for (int i = 0; i < 105; ++i) process_received(t.st.display_parts, "line " + std::to_string(i) + "\r\n");
   ASSERT_EQ(t.st.term.history.size(), 100u);
   EXPECT_EQ(t.st.term.history.front(), "line 5");
   EXPECT_EQ(t.st.term.history.back(), "line 104");
@@ -285,26 +341,26 @@ TEST(Lines, HistoryKeepsTheLast100CompletedLines) {
 
 TEST(Lines, StarlogGetsThePlainLinesWhileOn) {
   Term t;
-  t.st.capture_state = "ON";
-  t.st.starlog = t.st.plat.dos().create("TEST.LOG");
-  process_received(t.st, "AB" + kEsc + "[1;33mC\bD\r\n");
-  process_received(t.st, "second\r\n");
-  t.st.capture_state = "OFF";
-  process_received(t.st, "not logged\r\n");
-  t.st.starlog.reset();
+  t.st.starlog.on = true;
+  t.st.starlog.file = t.st.plat.dos().create("TEST.LOG");
+  process_received(t.st.display_parts, "AB" + kEsc + "[1;33mC\bD\r\n");
+  process_received(t.st.display_parts, "second\r\n");
+  t.st.starlog.on = false;
+  process_received(t.st.display_parts, "not logged\r\n");
+  t.st.starlog.file.reset();
   EXPECT_EQ(t.rig.dir.read("TEST.LOG"), "ABD\r\nsecond\r\n");
   EXPECT_EQ(t.st.term.history, (std::deque<std::string>{"ABD", "second", "not logged"}));
 }
 
 TEST(Lines, PlayedBackPieceStartsAfterItsLineEnd) {
   Term t;
-  process_received(t.st, "XY\n\rCD");
+  process_received(t.st.display_parts, "XY\n\rCD");
   EXPECT_TRUE(cell_is(t.st.ega, 1, 1, 'C', 7, 0));
   EXPECT_TRUE(cell_is(t.st.ega, 1, 2, 'D', 7, 0));
   EXPECT_TRUE(t.st.term.history.empty());
   EXPECT_EQ(t.st.term.line_buffer, "CD");
   // Two characters are taken as they are.
-  process_received(t.st, "\n\r");
+  process_received(t.st.display_parts, "\n\r");
   EXPECT_EQ(t.st.term.history, (std::deque<std::string>{"CD"}));
   EXPECT_EQ(t.st.ega.cursor_row(), 2);
   EXPECT_EQ(t.st.ega.cursor_column(), 1);
@@ -313,16 +369,16 @@ TEST(Lines, PlayedBackPieceStartsAfterItsLineEnd) {
 TEST(Lines, EndlessLineKeepsABoundedBufferAndBackspacesStayInStep) {
   Term t;
   const std::string chunk(4096, 'x');
-  for (int i = 0; i < 256; ++i) process_received(t.st, chunk);  // a megabyte, no line feed
+  for (int i = 0; i < 256; ++i) process_received(t.st.display_parts, chunk);  // a megabyte, no line feed
   EXPECT_EQ(t.st.term.line_buffer.size(), terminal::kLineBufferLimit);
   EXPECT_GE(t.st.ega.cursor_row(), 1);
-  EXPECT_LE(t.st.ega.cursor_row(), t.st.terminal_rows + 1);
+  EXPECT_LE(t.st.ega.cursor_row(), t.st.panel.terminal_rows + 1);
   // Backspaces take back the characters that were not kept first.
   Term u;
-  process_received(u.st, std::string(terminal::kLineBufferLimit, 'a') + "bcdefghij");
-  process_received(u.st, std::string(11, '\b'));
+  process_received(u.st.display_parts, std::string(terminal::kLineBufferLimit, 'a') + "bcdefghij");
+  process_received(u.st.display_parts, std::string(11, '\b'));
   EXPECT_EQ(u.st.term.line_buffer, std::string(terminal::kLineBufferLimit - 2, 'a'));
-  process_received(u.st, "\n");
+  process_received(u.st.display_parts, "\n");
   EXPECT_EQ(u.st.term.history.back().size(), terminal::kLineBufferLimit - 2);
   EXPECT_TRUE(u.st.term.line_buffer.empty());
 }
@@ -336,33 +392,33 @@ int marker_row(const screen::Ega& e) {
 
 TEST(Lines, LongLineAtTheComputerPromptScrollsTwiceThenOnce) {
   Term t;
-  process_received(t.st, kEsc + "[5;1HQ\r\n" + kEsc + "[10;1H");
-  t.st.game_location = 2;
-  process_received(t.st, std::string(81, 'a'));
+  process_received(t.st.display_parts, kEsc + "[5;1HQ\r\n" + kEsc + "[10;1H");
+  t.st.game.location = static_cast<orv::status::GameLocation>(2);
+  process_received(t.st.display_parts, std::string(81, 'a'));
   EXPECT_EQ(marker_row(t.st.ega), 5);  // 81 characters are still one line
-  process_received(t.st, "b");
+  process_received(t.st.display_parts, "b");
   EXPECT_EQ(marker_row(t.st.ega), 3);
   EXPECT_EQ(t.st.term.history.back(), std::string(81, 'a'));
   EXPECT_EQ(t.st.term.line_buffer, " b");
   EXPECT_EQ(t.st.ega.cursor_row(), 10);
   EXPECT_EQ(t.st.ega.cursor_column(), 3);
-  process_received(t.st, std::string(79, 'c') + "d");
+  process_received(t.st.display_parts, std::string(79, 'c') + "d");
   EXPECT_EQ(marker_row(t.st.ega), 2);  // once more: the extra scroll is done
   EXPECT_EQ(t.st.term.history.back(), " b" + std::string(79, 'c'));
   EXPECT_EQ(t.st.term.line_buffer, " d");
   // Away from the prompt the flag clears, and lines are not cut.
-  t.st.game_location = 1;
-  process_received(t.st, "\r\n" + std::string(200, 'e'));
+  t.st.game.location = static_cast<orv::status::GameLocation>(1);
+  process_received(t.st.display_parts, "\r\n" + std::string(200, 'e'));
   EXPECT_EQ(t.st.term.line_buffer, std::string(200, 'e'));
   EXPECT_TRUE(t.st.term.extra_scroll_done == false);
 }
 
 TEST(Lines, LongLineIsNotCutDuringACapture) {
   Term t;
-  t.st.game_location = 2;
-  t.st.capture_mode = 6;
+  t.st.game.location = static_cast<orv::status::GameLocation>(2);
+  t.st.capture.mode = static_cast<orv::terminal::CaptureMode>(6);
   const screen::Ega before = t.st.ega;
-  process_received(t.st, std::string(200, 'p'));
+  process_received(t.st.display_parts, std::string(200, 'p'));
   EXPECT_EQ(t.st.term.line_buffer, std::string(200, 'p'));
   EXPECT_TRUE(screens_equal(t.st.ega, before));
 }
@@ -373,18 +429,18 @@ TEST(Capture, NothingIsDrawnAndOnlyListingModeWritesTheCaptureFile) {
   for (int mode : {12, 6}) {
     SCOPED_TRACE(mode);
     Term t;
-    t.st.capture_mode = mode;
-    t.st.capture_file = t.st.plat.dos().create("CAPTURE.SCT");
+    t.st.capture.mode = static_cast<orv::terminal::CaptureMode>(mode);
+    t.st.capture.file = t.st.plat.dos().create("CAPTURE.SCT");
     fill_pattern(t.st.ega);
     // A twin that receives only the line feeds shows what the animation
     // alone draws (same random numbers).
     Term twin;
-    twin.st.capture_mode = mode;
+    twin.st.capture.mode = static_cast<orv::terminal::CaptureMode>(mode);
     fill_pattern(twin.st.ega);
-    process_received(t.st, input);
-    process_received(twin.st, "\n\n\n");
+    process_received(t.st.display_parts, input);
+    process_received(twin.st.display_parts, "\n\n\n");
     EXPECT_TRUE(screens_equal(t.st.ega, twin.st.ega));
-    t.st.capture_file.reset();
+    t.st.capture.file.reset();
     EXPECT_EQ(t.rig.dir.read("CAPTURE.SCT"), mode == 12 ? "HELLO\r\nx\r\nWORLD\r\n" : "");
     EXPECT_TRUE(t.st.term.history.empty());
     EXPECT_TRUE(t.st.term.line_buffer.empty());
@@ -403,10 +459,10 @@ TEST(Capture, NothingIsDrawnAndOnlyListingModeWritesTheCaptureFile) {
 
 TEST(Capture, ListingFigureKeepsATrailOf20InsideItsArea) {
   Term t;
-  t.st.capture_mode = 12;
+  t.st.capture.mode = static_cast<orv::terminal::CaptureMode>(12);
   std::set<int> colours;
   for (int step = 1; step <= 400; ++step) {
-    process_received(t.st, "\n");
+    process_received(t.st.display_parts, "\n");
     const auto& a = t.st.term.listing;
     ASSERT_GE(a.vertex.x, 0);
     ASSERT_LE(a.vertex.x, 639);
@@ -441,10 +497,10 @@ TEST(Capture, ListingFigureKeepsATrailOf20InsideItsArea) {
       if (t.st.ega.pixel(x, y) != 0 && trail.pixel(x, y) == 0) ++stray;
   EXPECT_EQ(stray, 0);
   // Leaving the listing mode and coming back starts a fresh figure.
-  t.st.capture_mode = 0;
-  process_received(t.st, "");
-  t.st.capture_mode = 12;
-  process_received(t.st, "\n");
+  t.st.capture.mode = static_cast<orv::terminal::CaptureMode>(0);
+  process_received(t.st.display_parts, "");
+  t.st.capture.mode = static_cast<orv::terminal::CaptureMode>(12);
+  process_received(t.st.display_parts, "\n");
   EXPECT_EQ(t.st.term.listing.drawn, 1);
 }
 
@@ -480,10 +536,10 @@ TEST(Recogniser, LineStartIsLookedAtWhenTheLineHoldsExactly8Characters) {
     for (Split split : {Split::kWhole, Split::kSingle}) {
       SCOPED_TRACE(c.name);
       Term t;
-      t.st.game_location = c.location;
-      t.st.capture_mode = c.capture_mode;
+      t.st.game.location = static_cast<orv::status::GameLocation>(c.location);
+      t.st.capture.mode = static_cast<orv::terminal::CaptureMode>(c.capture_mode);
       feed(t.st, c.input, split);
-      EXPECT_EQ(t.st.game_location, c.expected);
+      EXPECT_EQ(orv::status::location_number(t.st.game.location), c.expected);
     }
   }
 }
@@ -492,28 +548,28 @@ TEST(Recogniser, LineStartIsNotLookedAtAgainPast8Characters) {
   // "Warps to" follows the newest sector display in the history: which one
   // it found shows when the line start was looked at.
   Term t;
-  t.st.game_location = 1;
-  process_received(t.st, "Warps to");
+  t.st.game.location = static_cast<orv::status::GameLocation>(1);
+  process_received(t.st.display_parts, "Warps to");
   EXPECT_EQ(t.st.macro_var[18], "");  // looked at, but no sector display yet
-  terminal::add_to_history(t.st, "Sector  : 1234 in The Sphere");
-  process_received(t.st, "X");
+  terminal::add_to_history(t.st.display_parts, "Sector  : 1234 in The Sphere");
+  process_received(t.st.display_parts, "X");
   EXPECT_EQ(t.st.macro_var[18], "");  // 9 characters: not looked at
-  process_received(t.st, "Y");
+  process_received(t.st.display_parts, "Y");
   EXPECT_EQ(t.st.macro_var[18], "");
-  process_received(t.st, "\b\b");  // back to 8
+  process_received(t.st.display_parts, "\b\b");  // back to 8
   EXPECT_EQ(t.st.macro_var[18], "1234");
   EXPECT_EQ(t.st.macro_var[15], " > 1234");
 }
 
 TEST(Recogniser, EveryLineFeedHandsOverTheLineAsReceived) {
   Term t;
-  t.st.busted.assign(1001, 0);
+  t.st.game.busted.assign(1001, 0);
   // Colour changes and backspaces are gone from the line the recogniser
   // sees; each line is looked at before the next one arrives.
-  process_received(t.st, "Sector  : 512 in uno\r\n" + kEsc + "[35mPorts   " + kEsc +
+  process_received(t.st.display_parts, "Sector  : 512 in uno\r\n" + kEsc + "[35mPorts   " + kEsc +
                              "[1;33m: Trade, Class 3 (BBS)\r\nThe port X\bGuards seize you!\r\nSector  : 77 in "
                              "dos\r\nPorts   : Trade, Class 5 (SBS)\r\n");
-  EXPECT_EQ(t.st.busted[512], 1);
+  EXPECT_EQ(t.st.game.busted[512], 1);
   EXPECT_EQ(t.st.macro_var[19], "Class 5");
   EXPECT_EQ(t.st.macro_var[18], "  77");
   EXPECT_EQ(t.st.macro_var[15], " 512 >   77");
@@ -524,7 +580,7 @@ TEST(Recogniser, AlertSitsBesideTheLineJustCompleted) {
   // position follows the row below the line.
   Term t;
   t.st.ega.locate(10, 1);
-  process_received(t.st, "Ships   : Merchant Cruiser\r\n");
+  process_received(t.st.display_parts, "Ships   : Merchant Cruiser\r\n");
   const int top = 8 * 11 - 28 - 2;
   EXPECT_EQ(t.st.ega.pixel(514, top), 15);
   EXPECT_EQ(t.st.ega.pixel(514, top - 1), 0);
@@ -534,10 +590,10 @@ TEST(Recogniser, TextGoesOnBelowTheLineWhateverTheRecogniserPrinted) {
   // A port report in a sector where the player was busted prints its mark
   // beside the line; the next received text still starts the row below.
   Term t;
-  t.st.busted.assign(1001, 0);
-  t.st.busted[512] = 1;
+  t.st.game.busted.assign(1001, 0);
+  t.st.game.busted[512] = 1;
   t.st.ega.locate(10, 1);
-  process_received(t.st, "Sector  : 512 in uno\r\nPorts   : Trade, Class 3 (BBS)\r\nN");
+  process_received(t.st.display_parts, "Sector  : 512 in uno\r\nPorts   : Trade, Class 3 (BBS)\r\nN");
   EXPECT_TRUE(cell_is(t.st.ega, 12, 1, 'N', 7, 0));
   EXPECT_EQ(t.st.ega.cursor_row(), 12);
   EXPECT_EQ(t.st.ega.cursor_column(), 2);
@@ -548,11 +604,11 @@ TEST(Recogniser, NoLineIsLookedAtDuringACapture) {
   for (int mode : {12, 6}) {
     SCOPED_TRACE(mode);
     Term t;
-    t.st.busted.assign(1001, 0);
+    t.st.game.busted.assign(1001, 0);
     t.st.macro_var[18] = " 512";
-    t.st.capture_mode = mode;
-    process_received(t.st, "The port Guards seize you!\r\nPorts   : Trade, Class 3 (BBS)\r\n");
-    EXPECT_EQ(t.st.busted[512], 0);
+    t.st.capture.mode = static_cast<orv::terminal::CaptureMode>(mode);
+    process_received(t.st.display_parts, "The port Guards seize you!\r\nPorts   : Trade, Class 3 (BBS)\r\n");
+    EXPECT_EQ(t.st.game.busted[512], 0);
     EXPECT_EQ(t.st.macro_var[19], "");
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 namespace orv::test {
 
