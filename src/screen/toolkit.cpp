@@ -78,11 +78,14 @@ ButtonCorner button_corner(int number) {
 
 void press_button(Ui& ui, int number, int border, int shadow) {
   const ButtonCorner c = button_corner(number);
-  const ScreenBlock face = ui.ega.save_block(c.x + 3, c.y + 2, c.x + 50, c.y + 23);
+  // The face is 48 x 22 pixels, at (3, 2) inside a released button and one
+  // pixel lower inside a pressed one (dark top and left); it moves whole,
+  // so a press and its release give back the face exactly.
+  const bool pressing = border == 8;
+  const int from_y = pressing ? c.y + 2 : c.y + 3;
+  const ScreenBlock face = ui.ega.save_block(c.x + 3, from_y, c.x + 50, from_y + 21);
   draw_panel(ui, c.x, c.y, kButtonWidth, kButtonHeight, border, shadow, 7, 1);
-  // Pressed (dark top and left) moves the face one pixel down, released
-  // one pixel up again.
-  ui.ega.put_block(c.x + 3, border == 8 ? c.y + 3 : c.y + 1, face, PutMode::kCopy);
+  ui.ega.put_block(c.x + 3, pressing ? c.y + 3 : c.y + 2, face, PutMode::kCopy);
 }
 
 void clear_message_line(Ui& ui) {

@@ -110,7 +110,8 @@ TEST(Buttons, PressMovesTheFaceDownAndReleaseBringsItBack) {
     Ega& e = rig.st->ega;
     const ButtonCorner c = button_corner(n);
     draw_panel(ui, c.x, c.y, 52, 25, 15, 8, 7, 1);
-    for (int y = c.y + 2; y <= c.y + 22; ++y)  // an icon on the face
+    // An icon over the whole face, its bottom row (y + 23) too.
+    for (int y = c.y + 2; y <= c.y + 23; ++y)
       for (int x = c.x + 3; x <= c.x + 50; ++x) e.plot_pixel(kReplace, (x * 7 + y * 3) % 16, x, y);
     const Ega released = e;
 
@@ -121,12 +122,18 @@ TEST(Buttons, PressMovesTheFaceDownAndReleaseBringsItBack) {
     EXPECT_EQ(e.pixel(c.x + 52, c.y + 12), 15) << n;  // light right
     EXPECT_EQ(e.pixel(c.x - 1, c.y - 1), 8) << n;     // outline
     bool face_one_lower = true;
-    for (int y = c.y + 2; y <= c.y + 22; ++y)
+    for (int y = c.y + 2; y <= c.y + 23; ++y)
       for (int x = c.x + 3; x <= c.x + 50; ++x)
         face_one_lower &= e.pixel(x, y + 1) == released.pixel(x, y);
     EXPECT_TRUE(face_one_lower) << n;
 
     press_button(ui, n, 15, 8);
+    EXPECT_TRUE(same_page(e, released)) << n;
+    // Again: nothing is lost however often the button goes down and up.
+    for (int i = 0; i < 3; ++i) {
+      press_button(ui, n, 8, 15);
+      press_button(ui, n, 15, 8);
+    }
     EXPECT_TRUE(same_page(e, released)) << n;
   }
 }
