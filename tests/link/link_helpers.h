@@ -77,6 +77,19 @@ inline std::string read_fd(int fd, std::size_t n, int timeout_ms = 5000) {
   return got;
 }
 
+// Reads up to `n` bytes from the descriptor at the link's far end while
+// driving the link, which sends only when it is used.
+inline std::string pump_and_read_fd(platform::Link& link, int fd, std::size_t n,
+                                    int timeout_ms = 5000) {
+  std::string got;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (got.size() < n && ms_left(deadline) > 0) {
+    link.pump();
+    got += read_fd(fd, n - got.size(), std::min(ms_left(deadline), 10));
+  }
+  return got;
+}
+
 inline std::string all_bytes() {
   std::string s;
   for (int i = 0; i < 256; ++i) s += static_cast<char>(i);

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "link/link_helpers.h"
 #include "platform/link.h"
@@ -140,19 +139,21 @@ TEST_F(SerialLinkTest, CarriesEveryByteBothWays) {
   EXPECT_EQ(read_fd(master_, bytes.size()), bytes);
 }
 
-// A received XOFF holds our sending until XON; neither reaches the buffer.
+// A received XOFF holds our sending until XON, without making `send`
+// wait; neither reaches the buffer, and the held text leaves as soon as
+// the link is used after the XON.
 TEST_F(SerialLinkTest, ReceivedXoffHoldsSendingUntilXonAndBothAreConsumed) {
   platform::Link& link = open(9600, 1);
   master_write("a\x13");
   EXPECT_EQ(read_link(link, 1), "a");
-  std::thread sender([&] { link.send("held"); });
-  pollfd p{master_, POLLIN, 0};
-  EXPECT_EQ(::poll(&p, 1, 200), 0) << "sent despite XOFF";
+  link.send("held");
+  EXPECT_EQ(link.send_pending(), 4u) << "sent despite XOFF";
   master_write("\x11" "b");
-  EXPECT_EQ(read_fd(master_, 4), "held");
-  sender.join();
+  EXPECT_EQ(pump_and_read_fd(link, master_, 4), "held");
+  EXPECT_EQ(link.send_pending(), 0u);
   EXPECT_EQ(read_link(link, 1), "b");
   EXPECT_EQ(link.waiting(), 0);
+  EXPECT_EQ(link.carrier_lost(), 0);
 }
 
 // Above the high mark one XOFF goes out; reading below the low mark sends
