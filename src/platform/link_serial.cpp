@@ -1,14 +1,12 @@
 // The link over a serial device through termios: raw 8N1 at the
 // configured speed, XON/XOFF and/or CTS/RTS, carrier from DCD.
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -19,10 +17,6 @@ namespace {
 
 constexpr std::uint8_t kXon = 17;
 constexpr std::uint8_t kXoff = 19;
-// A send that makes no progress for this long (the device held by XOFF or
-// CTS that never comes back) gives up on the rest of its text rather than
-// freezing the program for good.
-constexpr auto kSendStall = std::chrono::seconds(10);
 
 bool speed_code(std::int32_t bps, speed_t& code) {
   struct Entry {
@@ -67,8 +61,9 @@ class SerialLink final : public Link {
               " bps is not a serial speed";
       return false;
     }
-    // Non-blocking so that a modem without carrier does not hold the open;
-    // never our controlling terminal, so a hang-up sends us no signal.
+    // Non-blocking so that a modem without carrier does not hold the open
+    // and no write ever waits; never our controlling terminal, so a
+    // hang-up sends us no signal.
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       error = "Cannot open " + path + ": " + std::strerror(errno);
@@ -87,6 +82,7 @@ class SerialLink final : public Link {
     // must not hang the device up under us.
     t.c_cflag |= CS8 | CREAD | CLOCAL;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    handshake_ = settings.handshake;
     xonxoff_ = settings.handshake == static_cast<int>(Handshake::kXonXoff) ||
                settings.handshake == static_cast<int>(Handshake::kBoth);
     ctsrts_ = settings.handshake == static_cast<int>(Handshake::kCtsRts) ||
@@ -114,65 +110,86 @@ class SerialLink final : public Link {
     saved_ = saved;
     gone_ = false;
     held_ = false;
+    no_carrier_ = false;
     rx_ = ReceiveBuffer{};
+    tx_.clear();
+    watch_.reset();
+    written_ = 0;
+    lost_reason_.clear();
+    clock_ms_ = settings.clock_ms ? settings.clock_ms : steady_now_ms;
+    stall_limit_ms_ = settings.stall_limit_ms;
     return true;
   }
 
   void close() override {
     if (fd_ < 0) return;
+    // What is still queued gets one more chance to leave, without waiting.
+    if (!gone_) flush_out();
     // A sender we held back is let go, then the device gets its old
     // settings back (a hung-up device refuses both, harmlessly).
     if (held_) release();
     ::tcsetattr(fd_, TCSANOW, &saved_);
     ::close(fd_);
     fd_ = -1;
+    tx_.clear();
+    lost_reason_.clear();
+  }
+
+  void pump() override {
+    if (fd_ < 0 || gone_) return;
+    take_in();
+    if (gone_) return;
+    no_carrier_ = dcd_low();
+    if (no_carrier_) {
+      // Text waiting when the carrier drops is not sent later.
+      tx_.clear();
+      watch_.reset();
+      return;
+    }
+    flush_out();
+    check_stall();
   }
 
   int waiting() override {
     pump();
-    if (carrier_lost()) return 0;
-    return rx_.empty() ? 0 : 1;
+    return !absent() && !rx_.empty() ? 1 : 0;
   }
 
   int read() override {
-    pump();
+    if (rx_.empty()) pump();
     if (rx_.empty()) return 0;
     const int b = rx_.pop();
     if (held_ && rx_.size() < ReceiveBuffer::kLowMark) release();
     return b;
   }
 
-  void send(std::string_view text) override {
-    if (fd_ < 0 || gone_) return;
-    const char* p = text.data();
-    std::size_t left = text.size();
-    auto last_progress = std::chrono::steady_clock::now();
-    while (left > 0) {
-      const ssize_t n = ::write(fd_, p, left);
-      if (n > 0) {
-        p += n;
-        left -= static_cast<std::size_t>(n);
-        last_progress = std::chrono::steady_clock::now();
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN) {
-        gone_ = true;  // the device went away
-        return;
-      }
-      // Held by XOFF or CTS, or the output queue is full: wait, giving up
-      // if the carrier drops meanwhile.
-      if (carrier_lost() || std::chrono::steady_clock::now() - last_progress > kSendStall) return;
-      pollfd pf{fd_, POLLOUT, 0};
-      ::poll(&pf, 1, 50);
+  std::size_t read_some(std::uint8_t* into, std::size_t max) override {
+    pump();
+    if (absent()) return 0;
+    std::size_t n = 0;
+    while (n < max && !rx_.empty()) {
+      into[n++] = rx_.pop();
+      if (held_ && rx_.size() < ReceiveBuffer::kLowMark) release();
     }
+    return n;
+  }
+
+  void send(std::string_view text) override {
+    if (fd_ < 0 || gone_ || text.empty()) return;
+    no_carrier_ = dcd_low();
+    if (no_carrier_) return;  // dropped: there is nobody to send to
+    if (!tx_.push(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
+      stall("Link lost: more than 64 KiB waited to be sent");
+      return;
+    }
+    flush_out();
+    check_stall();
   }
 
   int carrier_lost() override {
     if (fd_ < 0) return 0;
-    pump();  // notices a device that has gone away
-    if (gone_) return rx_.empty() ? 1 : 0;
-    return dcd_low() ? 1 : 0;
+    pump();  // notices a device that has gone away or stalled
+    return absent() ? 1 : 0;
   }
 
   int poll_fd() const override { return fd_ >= 0 && !gone_ ? fd_ : -1; }
@@ -182,7 +199,23 @@ class SerialLink final : public Link {
     return gone_ || !dcd_low();
   }
 
+  std::size_t send_pending() const override { return tx_.size(); }
+
+  std::string lost_reason() const override {
+    if (fd_ < 0) return {};
+    if (gone_) return lost_reason_;
+    if (no_carrier_) return "No carrier: the modem has dropped DCD";
+    return {};
+  }
+
  private:
+  // The carrier as the callers see it: a device that went away or stalled
+  // still delivers what it had received, then counts as lost.
+  bool absent() const {
+    if (fd_ < 0) return false;
+    return gone_ ? rx_.empty() : no_carrier_;
+  }
+
   // A device whose modem lines cannot be read (a pseudo-terminal, a
   // three-wire adapter) counts as having a carrier.
   bool dcd_low() const {
@@ -191,12 +224,17 @@ class SerialLink final : public Link {
     return (lines & TIOCM_CAR) == 0;
   }
 
+  Cts cts() const {
+    int lines = 0;
+    if (::ioctl(fd_, TIOCMGET, &lines) != 0) return Cts::kUnknown;
+    return (lines & TIOCM_CTS) != 0 ? Cts::kHigh : Cts::kLow;
+  }
+
   // Moves what the device has received into the buffer, as long as the
   // buffer is below its high mark; the rest waits in the device.
-  void pump() {
-    if (fd_ < 0 || gone_) return;
+  void take_in() {
     std::uint8_t buf[ReceiveBuffer::kCapacity];
-    while (rx_.size() <= ReceiveBuffer::kHighMark) {
+    while (!gone_ && rx_.size() <= ReceiveBuffer::kHighMark) {
       const ssize_t n = ::read(fd_, buf, rx_.space());
       if (n > 0) {
         rx_.push(buf, static_cast<std::size_t>(n));
@@ -204,10 +242,54 @@ class SerialLink final : public Link {
       }
       if (n < 0 && errno == EINTR) continue;
       // 0: hung up; EIO: the other side of the device is gone.
-      if (n == 0 || errno != EAGAIN) gone_ = true;
+      if (n == 0 || errno != EAGAIN) lose("Link lost: the serial device hung up");
       break;
     }
-    if (!held_ && rx_.size() > ReceiveBuffer::kHighMark) hold();
+    if (!gone_ && !held_ && rx_.size() > ReceiveBuffer::kHighMark) hold();
+  }
+
+  // Writes what the device takes now of the queued text.
+  void flush_out() {
+    const bool alive = tx_.flush([this](const std::uint8_t* bytes, std::size_t n) -> long {
+      for (;;) {
+        const ssize_t w = ::write(fd_, bytes, n);
+        if (w >= 0) {
+          written_ += static_cast<std::uint64_t>(w);
+          return static_cast<long>(w);
+        }
+        if (errno == EINTR) continue;
+        // Held by XOFF or CTS, or the device's output queue is full.
+        if (errno == EAGAIN) return 0;
+        return -1;
+      }
+    });
+    if (!alive) lose("Link lost: the serial device hung up");
+  }
+
+  // Bytes wait in our queue and in the device's output queue; the peer
+  // has taken what left the device.
+  void check_stall() {
+    if (gone_) return;
+    int in_device = 0;
+    if (written_ == 0 || ::ioctl(fd_, TIOCOUTQ, &in_device) != 0 || in_device < 0) in_device = 0;
+    const auto queued = static_cast<std::uint64_t>(in_device);
+    const std::uint64_t delivered = written_ - std::min(queued, written_);
+    if (watch_.stalled(tx_.size() + static_cast<std::size_t>(queued), delivered, clock_ms_(),
+                       stall_limit_ms_))
+      stall(serial_stall_reason(handshake_, cts()));
+  }
+
+  // The line counts as lost; what waits to be sent is thrown away, in the
+  // device too, so that it does not go out if the peer ever lets it.
+  void stall(const std::string& reason) {
+    lose(reason);
+    ::tcflush(fd_, TCOFLUSH);
+  }
+
+  void lose(const std::string& reason) {
+    if (lost_reason_.empty()) lost_reason_ = reason;
+    gone_ = true;
+    tx_.clear();
   }
 
   void hold() {
@@ -231,13 +313,31 @@ class SerialLink final : public Link {
   int fd_ = -1;
   termios saved_{};
   ReceiveBuffer rx_;
+  SendQueue tx_;
+  StallWatch watch_;
+  std::uint64_t written_ = 0;  // bytes handed to the device since open
+  int handshake_ = 0;
   bool xonxoff_ = false;
   bool ctsrts_ = false;
-  bool held_ = false;  // XOFF sent / RTS dropped
-  bool gone_ = false;  // the device hung up or vanished
+  bool held_ = false;        // XOFF sent / RTS dropped
+  bool gone_ = false;        // hung up, vanished or stalled: lost for good
+  bool no_carrier_ = false;  // DCD was low at the last look
+  std::string lost_reason_;  // why `gone_` was set
+  std::function<std::int64_t()> clock_ms_ = steady_now_ms;
+  std::int64_t stall_limit_ms_ = kSendStallLimitMs;
 };
 
 }  // namespace
+
+std::string serial_stall_reason(int handshake, Cts cts) {
+  const bool xonxoff = handshake == static_cast<int>(Handshake::kXonXoff) ||
+                       handshake == static_cast<int>(Handshake::kBoth);
+  const bool ctsrts = handshake == static_cast<int>(Handshake::kCtsRts) ||
+                      handshake == static_cast<int>(Handshake::kBoth);
+  if (ctsrts && cts == Cts::kLow) return "Link stalled: the modem holds CTS low";
+  if (xonxoff) return "Link stalled: the peer sent XOFF and no XON";
+  return "Link stalled: the serial device takes nothing";
+}
 
 std::unique_ptr<Link> make_serial_link() { return std::make_unique<SerialLink>(); }
 

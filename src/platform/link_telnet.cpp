@@ -7,12 +7,12 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -31,9 +31,80 @@ const telnet_telopt_t kOptions[] = {
 };
 
 constexpr int kConnectTimeoutMs = 5000;
-// A send that makes no progress for this long (a peer that takes nothing)
-// gives up on the rest of its text rather than freezing the program.
-constexpr auto kSendStall = std::chrono::seconds(10);
+
+// Takes every subnegotiation (IAC SB ... IAC SE) out of the peer's stream
+// before libtelnet sees it. We agree to no option that has one, so nothing
+// is lost by it; and libtelnet, built with zlib, starts inflating after an
+// IAC SB COMPRESS2 IAC SE even though we refused the option, which turns
+// the plain text after it into garbage or into a flood of inflated bytes.
+// The filter follows libtelnet's own reading of the commands (which byte
+// after an IAC is an option, how a broken subnegotiation ends), so the two
+// agree on where each command starts. Split input is the normal case: the
+// state carries over from one call to the next.
+class SubnegotiationFilter {
+ public:
+  // Appends what libtelnet may see of `bytes` to `out`.
+  void run(const std::uint8_t* bytes, std::size_t n, std::vector<std::uint8_t>& out) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t b = bytes[i];
+      switch (state_) {
+        case State::kData:
+          if (b == TELNET_IAC) {
+            state_ = State::kAfterIac;  // held until we know it starts no subnegotiation
+          } else {
+            out.push_back(b);
+          }
+          break;
+        case State::kAfterIac:
+          command(b, out);
+          break;
+        case State::kOption:
+          out.push_back(b);
+          state_ = State::kData;
+          break;
+        case State::kSbOption:
+          state_ = State::kInSb;
+          break;
+        case State::kInSb:
+          if (b == TELNET_IAC) state_ = State::kInSbIac;
+          break;
+        case State::kInSbIac:
+          if (b == TELNET_SE) {
+            state_ = State::kData;
+          } else if (b == TELNET_IAC) {
+            state_ = State::kInSb;  // an escaped 255 inside
+          } else {
+            // Broken: the subnegotiation ends here and the byte is taken
+            // as the command after an IAC, as libtelnet does.
+            command(b, out);
+          }
+          break;
+      }
+    }
+  }
+
+ private:
+  enum class State {
+    kData,
+    kAfterIac,  // an IAC, not yet passed on
+    kOption,    // the option byte after WILL, WONT, DO or DONT
+    kSbOption,  // the option byte after IAC SB
+    kInSb,      // inside a subnegotiation, dropped
+    kInSbIac,   // an IAC inside it
+  };
+
+  void command(std::uint8_t b, std::vector<std::uint8_t>& out) {
+    if (b == TELNET_SB) {
+      state_ = State::kSbOption;
+      return;
+    }
+    out.push_back(TELNET_IAC);
+    out.push_back(b);
+    state_ = b >= TELNET_WILL && b <= TELNET_DONT ? State::kOption : State::kData;
+  }
+
+  State state_ = State::kData;
+};
 
 }  // namespace
 
@@ -95,6 +166,8 @@ struct TelnetStream::Impl {
   ReceiveBuffer& into;
   Sender to_peer;
   telnet_t* telnet = nullptr;
+  SubnegotiationFilter filter;
+  std::vector<std::uint8_t> filtered;  // scratch for one receive
   std::deque<std::uint8_t> overflow;
   bool after_cr = false;
   bool binary_in = false;
@@ -113,7 +186,12 @@ TelnetStream::~TelnetStream() {
 
 void TelnetStream::receive(const std::uint8_t* bytes, std::size_t n) {
   impl_->refill();
-  if (impl_->telnet && n > 0) telnet_recv(impl_->telnet, reinterpret_cast<const char*>(bytes), n);
+  if (!impl_->telnet || n == 0) return;
+  std::vector<std::uint8_t>& plain = impl_->filtered;
+  plain.clear();
+  impl_->filter.run(bytes, n, plain);
+  if (!plain.empty())
+    telnet_recv(impl_->telnet, reinterpret_cast<const char*>(plain.data()), plain.size());
 }
 
 void TelnetStream::refill() { impl_->refill(); }
@@ -235,17 +313,38 @@ class TelnetLink final : public Link {
     fd_ = fd;
     open_ = true;
     rx_ = ReceiveBuffer{};
+    tx_.clear();
+    watch_.reset();
+    written_ = 0;
+    lost_reason_.clear();
+    clock_ms_ = settings.clock_ms ? settings.clock_ms : steady_now_ms;
+    stall_limit_ms_ = settings.stall_limit_ms;
+    // Answers to negotiation join the queue; whoever drives the link
+    // flushes it.
     stream_ = std::make_unique<TelnetStream>(
-        rx_, [this](const std::uint8_t* bytes, std::size_t n) { write_all(bytes, n); });
+        rx_, [this](const std::uint8_t* bytes, std::size_t n) { enqueue(bytes, n); });
     return true;
   }
 
   void close() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      flush_out();  // one last chance for what is queued, without waiting
+      if (fd_ >= 0) ::close(fd_);
+    }
     fd_ = -1;
     open_ = false;
     stream_.reset();
     rx_ = ReceiveBuffer{};
+    tx_.clear();
+    lost_reason_.clear();
+  }
+
+  void pump() override {
+    if (fd_ < 0 || !stream_) return;
+    flush_out();
+    take_in();
+    flush_out();  // the answers to what just arrived
+    check_stall();
   }
 
   int waiting() override {
@@ -254,15 +353,30 @@ class TelnetLink final : public Link {
   }
 
   int read() override {
-    pump();
+    if (rx_.empty()) pump();
     if (rx_.empty()) return 0;
     const int b = rx_.pop();
     if (stream_) stream_->refill();
     return b;
   }
 
+  std::size_t read_some(std::uint8_t* into, std::size_t max) override {
+    pump();
+    std::size_t n = 0;
+    while (n < max) {
+      if (rx_.empty() && stream_) stream_->refill();
+      if (rx_.empty()) break;
+      into[n++] = rx_.pop();
+    }
+    if (stream_) stream_->refill();
+    return n;
+  }
+
   void send(std::string_view text) override {
-    if (fd_ >= 0 && stream_) stream_->send(text);
+    if (fd_ < 0 || !stream_) return;
+    stream_->send(text);
+    flush_out();
+    check_stall();
   }
 
   // The connection is the carrier. After the peer has closed it, what it
@@ -279,11 +393,14 @@ class TelnetLink final : public Link {
     return !rx_.empty() || (stream_ && stream_->overflow() > 0);
   }
 
+  std::size_t send_pending() const override { return tx_.size(); }
+
+  std::string lost_reason() const override { return lost_reason_; }
+
  private:
   // Reads the socket while the buffer is below its high mark. Above it the
   // socket is left alone, so TCP's window holds the sender back.
-  void pump() {
-    if (fd_ < 0 || !stream_) return;
+  void take_in() {
     stream_->refill();
     std::uint8_t buf[ReceiveBuffer::kCapacity];
     while (fd_ >= 0 && stream_->overflow() == 0 && rx_.size() <= ReceiveBuffer::kHighMark) {
@@ -294,39 +411,69 @@ class TelnetLink final : public Link {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-      hang_up();  // closed by the peer, or broken
+      lose(n == 0 ? std::string("The game host closed the connection")
+                  : "Link lost: " + std::string(std::strerror(errno)));
     }
   }
 
-  void write_all(const std::uint8_t* bytes, std::size_t n) {
-    auto last_progress = std::chrono::steady_clock::now();
-    while (n > 0 && fd_ >= 0) {
-      const ssize_t r = ::send(fd_, bytes, n, MSG_NOSIGNAL);
-      if (r > 0) {
-        bytes += r;
-        n -= static_cast<std::size_t>(r);
-        last_progress = std::chrono::steady_clock::now();
-        continue;
-      }
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-        hang_up();
-        return;
-      }
-      if (std::chrono::steady_clock::now() - last_progress > kSendStall) return;
-      pollfd p{fd_, POLLOUT, 0};
-      ::poll(&p, 1, 50);
-    }
+  void enqueue(const std::uint8_t* bytes, std::size_t n) {
+    if (fd_ < 0) return;
+    if (!tx_.push(bytes, n)) lose("Link stalled: the game host is not reading (64 KiB waiting)");
   }
 
-  void hang_up() {
-    ::close(fd_);
+  // Sends what the socket takes now of the queued bytes.
+  void flush_out() {
+    if (fd_ < 0) return;
+    int error = 0;
+    const bool alive = tx_.flush([&](const std::uint8_t* bytes, std::size_t n) -> long {
+      for (;;) {
+        const ssize_t r = ::send(fd_, bytes, n, MSG_NOSIGNAL);
+        if (r >= 0) {
+          written_ += static_cast<std::uint64_t>(r);
+          return static_cast<long>(r);
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        error = errno;
+        return -1;
+      }
+    });
+    if (!alive) lose("Link lost: " + std::string(std::strerror(error)));
+  }
+
+  // Bytes wait in our queue and in the socket's (sent but not yet
+  // acknowledged, or not sent for want of window); the peer has taken the
+  // rest of what was written.
+  void check_stall() {
+    if (fd_ < 0) return;
+    int in_socket = 0;
+    if (written_ == 0 || ::ioctl(fd_, TIOCOUTQ, &in_socket) != 0 || in_socket < 0) in_socket = 0;
+    const auto queued = static_cast<std::uint64_t>(in_socket);
+    const std::uint64_t delivered = written_ - std::min(queued, written_);
+    if (watch_.stalled(tx_.size() + static_cast<std::size_t>(queued), delivered, clock_ms_(),
+                       stall_limit_ms_))
+      lose("Link stalled: the game host took nothing for " +
+           std::to_string(stall_limit_ms_ / 1000) + " s");
+  }
+
+  // The link counts as lost from here on; what waits to be sent is
+  // thrown away with the connection.
+  void lose(const std::string& reason) {
+    if (lost_reason_.empty()) lost_reason_ = reason;
+    tx_.clear();
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
 
   int fd_ = -1;
   bool open_ = false;
   ReceiveBuffer rx_;
+  SendQueue tx_;
+  StallWatch watch_;
+  std::uint64_t written_ = 0;  // bytes handed to the socket since open
+  std::string lost_reason_;
+  std::function<std::int64_t()> clock_ms_ = steady_now_ms;
+  std::int64_t stall_limit_ms_ = kSendStallLimitMs;
   std::unique_ptr<TelnetStream> stream_;
 };
 

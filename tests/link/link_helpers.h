@@ -35,6 +35,27 @@ inline std::string read_link(platform::Link& link, std::size_t n, int timeout_ms
   return got;
 }
 
+// As read_link, through read_some in pieces of at most `piece` bytes;
+// fails the test when a piece is larger.
+inline std::string read_link_some(platform::Link& link, std::size_t n, std::size_t piece,
+                                  int timeout_ms = 5000) {
+  std::string got;
+  std::string buf(piece, '\0');
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (got.size() < n) {
+    const std::size_t k =
+        link.read_some(reinterpret_cast<std::uint8_t*>(buf.data()), std::min(piece, n - got.size()));
+    if (k > piece) return got + "<piece too large>";
+    got.append(buf, 0, k);
+    if (k > 0) continue;
+    if (ms_left(deadline) == 0) break;
+    pollfd p{link.poll_fd(), POLLIN, 0};
+    if (p.fd < 0) break;
+    ::poll(&p, 1, std::min(ms_left(deadline), 100));
+  }
+  return got;
+}
+
 // Reads from the link until `text` has arrived (or the time-out).
 inline std::string read_link_until(platform::Link& link, std::string_view text,
                                    int timeout_ms = 5000) {
@@ -73,6 +94,19 @@ inline std::string read_fd(int fd, std::size_t n, int timeout_ms = 5000) {
     const ssize_t r = ::read(fd, buf, std::min(sizeof buf, n - got.size()));
     if (r <= 0) break;
     got.append(buf, static_cast<std::size_t>(r));
+  }
+  return got;
+}
+
+// Reads up to `n` bytes from the descriptor at the link's far end while
+// driving the link, which sends only when it is used.
+inline std::string pump_and_read_fd(platform::Link& link, int fd, std::size_t n,
+                                    int timeout_ms = 5000) {
+  std::string got;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (got.size() < n && ms_left(deadline) > 0) {
+    link.pump();
+    got += read_fd(fd, n - got.size(), std::min(ms_left(deadline), 10));
   }
   return got;
 }

@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "link/link_helpers.h"
 #include "platform/link.h"
+#include "platform/link_serial.h"
 
 namespace orv::test {
 namespace {
@@ -47,6 +47,7 @@ class SerialLinkTest : public ::testing::Test {
     s.device_path = path_;
     s.baud_bps = bps;
     s.handshake = handshake;
+    s.clock_ms = [this] { return now_ms_; };
     link_ = platform::make_link(s);
     std::string error;
     EXPECT_TRUE(link_->open(s, error)) << error;
@@ -57,6 +58,14 @@ class SerialLinkTest : public ::testing::Test {
     ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
 
+  // Holds the line with XOFF and makes sure the link has seen it: the
+  // byte before it arrives only once the kernel has read both.
+  void hold_with_xoff(platform::Link& link) {
+    master_write("a\x13");
+    ASSERT_EQ(read_link(link, 1), "a");
+  }
+
+  std::int64_t now_ms_ = 0;  // the link's clock
   int master_ = -1;
   int slave_ = -1;
   std::string path_;
@@ -138,21 +147,86 @@ TEST_F(SerialLinkTest, CarriesEveryByteBothWays) {
   EXPECT_EQ(read_link(link, bytes.size()), bytes);
   link.send(bytes);
   EXPECT_EQ(read_fd(master_, bytes.size()), bytes);
+  master_write(bytes);
+  EXPECT_EQ(read_link_some(link, bytes.size(), 100), bytes);
 }
 
-// A received XOFF holds our sending until XON; neither reaches the buffer.
+// A received XOFF holds our sending until XON, without making `send`
+// wait; neither reaches the buffer, and the held text leaves as soon as
+// the link is used after the XON.
 TEST_F(SerialLinkTest, ReceivedXoffHoldsSendingUntilXonAndBothAreConsumed) {
   platform::Link& link = open(9600, 1);
   master_write("a\x13");
   EXPECT_EQ(read_link(link, 1), "a");
-  std::thread sender([&] { link.send("held"); });
-  pollfd p{master_, POLLIN, 0};
-  EXPECT_EQ(::poll(&p, 1, 200), 0) << "sent despite XOFF";
+  link.send("held");
+  EXPECT_EQ(link.send_pending(), 4u) << "sent despite XOFF";
   master_write("\x11" "b");
-  EXPECT_EQ(read_fd(master_, 4), "held");
-  sender.join();
+  EXPECT_EQ(pump_and_read_fd(link, master_, 4), "held");
+  EXPECT_EQ(link.send_pending(), 0u);
   EXPECT_EQ(read_link(link, 1), "b");
   EXPECT_EQ(link.waiting(), 0);
+  EXPECT_EQ(link.carrier_lost(), 0);
+}
+
+// A peer that never sends XON does not freeze the program: sending returns
+// at once, and once the text has waited the stall limit the link is lost
+// with the reason, after the bytes already received have been read.
+TEST_F(SerialLinkTest, XoffWithoutXonIsAStallReportedAfterTheLimit) {
+  platform::Link& link = open(9600, 1);
+  hold_with_xoff(link);
+  for (int key = 0; key < 500; ++key) link.send("k");
+  EXPECT_EQ(link.send_pending(), 500u);
+  master_write("late");
+  now_ms_ = platform::kSendStallLimitMs - 1;
+  EXPECT_EQ(link.carrier_lost(), 0);
+  EXPECT_EQ(link.lost_reason(), "");
+  EXPECT_EQ(read_link(link, 4), "late");  // receiving goes on meanwhile
+  now_ms_ = platform::kSendStallLimitMs;
+  EXPECT_EQ(link.carrier_lost(), 1);
+  EXPECT_EQ(link.lost_reason(), "Link stalled: the peer sent XOFF and no XON");
+  EXPECT_EQ(link.send_pending(), 0u);
+  link.send("more");  // dropped, at once
+  EXPECT_EQ(link.send_pending(), 0u);
+  EXPECT_EQ(link.carrier_lost(), 1);
+  EXPECT_EQ(link.waiting(), 0);
+}
+
+// More text than the queue holds while the line is held is a lost link
+// too, at once, rather than text silently cut.
+TEST_F(SerialLinkTest, TextPastTheQueueUnderXoffLosesTheLink) {
+  platform::Link& link = open(9600, 1);
+  hold_with_xoff(link);
+  const std::string line(1000, 'x');
+  int sent = 0;
+  while (link.carrier_lost() == 0 && sent < 100) {
+    link.send(line);
+    ++sent;
+  }
+  EXPECT_EQ(sent, static_cast<int>(platform::SendQueue::kCapacity / line.size()) + 1);
+  EXPECT_EQ(link.lost_reason(), "Link lost: more than 64 KiB waited to be sent");
+}
+
+TEST(SerialStallReason, NamesTheLineThatHolds) {
+  using platform::Cts;
+  struct Case {
+    int handshake;
+    Cts cts;
+    const char* says;
+  };
+  const Case cases[] = {
+      {0, Cts::kUnknown, "Link stalled: the serial device takes nothing"},
+      {0, Cts::kLow, "Link stalled: the serial device takes nothing"},  // CTS not watched
+      {1, Cts::kHigh, "Link stalled: the peer sent XOFF and no XON"},
+      {1, Cts::kUnknown, "Link stalled: the peer sent XOFF and no XON"},
+      {2, Cts::kLow, "Link stalled: the modem holds CTS low"},
+      {2, Cts::kHigh, "Link stalled: the serial device takes nothing"},
+      {3, Cts::kLow, "Link stalled: the modem holds CTS low"},
+      {3, Cts::kHigh, "Link stalled: the peer sent XOFF and no XON"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::serial_stall_reason(c.handshake, c.cts), c.says)
+        << "handshake " << c.handshake << " cts " << static_cast<int>(c.cts);
+  }
 }
 
 // Above the high mark one XOFF goes out; reading below the low mark sends
@@ -191,6 +265,7 @@ TEST_F(SerialLinkTest, DeviceHangUpIsCarrierLossAfterTheLastByte) {
   master_ = -1;
   EXPECT_TRUE(wait_carrier_lost(link));
   EXPECT_EQ(link.carrier_lost(), 1);
+  EXPECT_EQ(link.lost_reason(), "Link lost: the serial device hung up");
   EXPECT_EQ(link.waiting(), 0);
   link.send("nobody");  // dropped, no crash
   EXPECT_EQ(link.carrier_lost(), 1);

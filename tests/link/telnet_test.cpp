@@ -25,14 +25,21 @@ using platform::LinkSettings;
 
 constexpr char IAC = '\xff', DONT = '\xfe', DO = '\xfd', WONT = '\xfc', WILL = '\xfb';
 constexpr char SB = '\xfa', SE = '\xf0', NOP = '\xf1', GA = '\xf9';
-constexpr char BINARY = 0, ECHO_ = 1, SGA = 3, TTYPE = 24, NAWS = 31;
+constexpr char BINARY = 0, ECHO_ = 1, SGA = 3, TTYPE = 24, NAWS = 31, COMPRESS2 = 86;
 
 std::string cmd(char verb, char option) { return std::string{IAC, verb, option}; }
 
 class RawPeer {
  public:
-  explicit RawPeer(int family = AF_INET) : family_(family) {
+  // `receive_buffer_bytes` above 0 shrinks the connection's receive
+  // buffer, so that a peer that does not read fills up after a few KiB.
+  explicit RawPeer(int family = AF_INET, int receive_buffer_bytes = 0) : family_(family) {
     listen_ = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Set before listening: the accepted connection inherits it, and the
+    // window it offers is fixed when the connection is made.
+    if (receive_buffer_bytes > 0)
+      ::setsockopt(listen_, SOL_SOCKET, SO_RCVBUF, &receive_buffer_bytes,
+                   sizeof receive_buffer_bytes);
     sockaddr_storage ss{};
     socklen_t len = 0;
     if (family == AF_INET) {
@@ -112,12 +119,35 @@ class TelnetLinkTest : public ::testing::Test {
   platform::Link& connect(RawPeer& peer, std::string address = {}) {
     LinkSettings s;
     s.telnet_host = address.empty() ? peer.address() : address;
+    s.clock_ms = [this] { return now_ms_; };
     link_ = platform::make_link(s);
     std::string error;
     EXPECT_TRUE(link_->open(s, error)) << error;
     EXPECT_TRUE(peer.accept());
     return *link_;
   }
+
+  // Sends pieces of a numbered text to a peer that reads nothing until
+  // some of it waits in the link's own queue (the socket is full); returns
+  // everything sent. Every send returns at once.
+  std::string fill_until_queued(platform::Link& link) {
+    // A small send buffer on the link's side too (which also ends the
+    // kernel's growing of it), so that a few KiB fill the socket.
+    const int small = 4096;
+    ::setsockopt(link.poll_fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    std::string all;
+    for (int i = 0; i < 4096 && link.send_pending() == 0; ++i) {
+      std::string piece = "line " + std::to_string(i) + " ";
+      piece.resize(256, '.');
+      link.send(piece);
+      all += piece;
+    }
+    EXPECT_GT(link.send_pending(), 0u) << "the socket never filled";
+    EXPECT_EQ(link.carrier_lost(), 0);
+    return all;
+  }
+
+  std::int64_t now_ms_ = 0;  // the link's clock
   std::unique_ptr<platform::Link> link_;
 };
 
@@ -158,6 +188,13 @@ TEST_F(TelnetLinkTest, SurvivesMalformedAndUnknownSequences) {
       {"long subnegotiation", std::string("A") + IAC + SB + '\xc8' + std::string(5000, 'z') + IAC +
                                   SE + "B", "AB"},
       {"stray SE", std::string("A") + IAC + SE + "B", "AB"},
+      // A server that starts compression we never agreed to: the text
+      // after the marker is plain text and must arrive as it is.
+      {"unasked compression start", std::string("A") + IAC + SB + COMPRESS2 + IAC + SE + "B", "AB"},
+      // Longer than libtelnet's own subnegotiation buffer: its tail must
+      // not leak into the data.
+      {"subnegotiation past the parser's buffer",
+       std::string("A") + IAC + SB + '\xc8' + std::string(20000, 'z') + IAC + SE + "B", "AB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,6 +374,119 @@ TEST_F(TelnetLinkTest, RefusesUnreachableAndBadAddressesInOneLine) {
     EXPECT_EQ(link->waiting(), 0);
     link->send("x");
   }
+}
+
+// A peer that stopped reading: sending never waits, receiving goes on, and
+// once the queued text has waited the stall limit the link is lost with
+// its reason.
+TEST_F(TelnetLinkTest, APeerThatReadsNothingIsAStallNotAFreeze) {
+  RawPeer peer(AF_INET, 4096);
+  platform::Link& link = connect(peer);
+  fill_until_queued(link);
+  for (int key = 0; key < 1000; ++key) link.send("k");
+  peer.send("still talking");
+  EXPECT_EQ(read_link(link, 13), "still talking");
+  now_ms_ += platform::kSendStallLimitMs - 1;
+  EXPECT_EQ(link.carrier_lost(), 0);
+  EXPECT_EQ(link.lost_reason(), "");
+  now_ms_ += 1;
+  EXPECT_EQ(link.carrier_lost(), 1);
+  EXPECT_EQ(link.lost_reason(), "Link stalled: the game host took nothing for 30 s");
+  EXPECT_EQ(link.poll_fd(), -1);
+  EXPECT_EQ(link.send_pending(), 0u);
+  link.send("x");
+  EXPECT_EQ(link.carrier_lost(), 1);
+}
+
+// A peer that is slow but takes its text within the limit loses nothing:
+// the queue goes out in order as the link is used.
+TEST_F(TelnetLinkTest, APeerThatCatchesUpGetsEveryByteInOrder) {
+  RawPeer peer(AF_INET, 4096);
+  platform::Link& link = connect(peer);
+  const std::string sent = fill_until_queued(link);
+  now_ms_ += platform::kSendStallLimitMs - 1;
+  link.pump();
+  EXPECT_EQ(pump_and_read_fd(link, peer.conn(), sent.size(), 20000), sent);
+  EXPECT_EQ(link.send_pending(), 0u);
+  now_ms_ += 10 * platform::kSendStallLimitMs;  // nothing waits: no stall
+  EXPECT_EQ(link.carrier_lost(), 0);
+}
+
+TEST_F(TelnetLinkTest, TextPastTheQueueLosesTheLinkAtOnce) {
+  RawPeer peer(AF_INET, 4096);
+  platform::Link& link = connect(peer);
+  fill_until_queued(link);
+  const std::string line(1024, 'y');
+  int sends = 0;
+  while (link.carrier_lost() == 0 && sends < 1000) {
+    link.send(line);
+    ++sends;
+  }
+  EXPECT_LE(sends, static_cast<int>(platform::SendQueue::kCapacity / line.size()) + 1);
+  EXPECT_EQ(link.lost_reason(), "Link stalled: the game host is not reading (64 KiB waiting)");
+}
+
+// A burst of negotiation from a peer that reads none of the answers: the
+// answers queue up, and the text after the burst still arrives.
+TEST_F(TelnetLinkTest, AnswersToAFloodOfRequestsNeverHoldUpTheText) {
+  RawPeer peer(AF_INET, 4096);
+  platform::Link& link = connect(peer);
+  fill_until_queued(link);
+  std::string flood;
+  for (int i = 0; i < 8000; ++i) flood += cmd(DO, TTYPE);
+  std::thread writer([&] { peer.send(flood + "after the flood"); });
+  const std::string got = read_link_until(link, "after the flood", 20000);
+  writer.join();
+  EXPECT_EQ(got, "after the flood");
+  EXPECT_GT(link.send_pending(), 0u);
+  EXPECT_EQ(link.carrier_lost(), 0);
+}
+
+// The peer closing is told apart from a stall.
+TEST_F(TelnetLinkTest, SaysWhyTheLinkWasLost) {
+  RawPeer peer;
+  platform::Link& link = connect(peer);
+  EXPECT_EQ(link.lost_reason(), "");
+  peer.hang_up();
+  EXPECT_TRUE(wait_carrier_lost(link));
+  EXPECT_EQ(link.lost_reason(), "The game host closed the connection");
+  link.close();
+  EXPECT_EQ(link.lost_reason(), "");
+}
+
+TEST_F(TelnetLinkTest, RefusesCompressionAndReadsInBoundedPieces) {
+  RawPeer peer;
+  platform::Link& link = connect(peer);
+  peer.send(cmd(WILL, COMPRESS2) + cmd(DO, COMPRESS2));
+  EXPECT_EQ(peer.answers(link, 6), cmd(DONT, COMPRESS2) + cmd(WONT, COMPRESS2));
+  std::string data;
+  for (int i = 0; i < 5000; ++i) data += static_cast<char>('a' + i % 26);
+  peer.send(data);
+  EXPECT_EQ(read_link_some(link, data.size(), 700), data);
+}
+
+// The filter that keeps subnegotiations from libtelnet sees the stream in
+// whatever pieces it comes: here one byte at a time, with a compression
+// marker, a subnegotiation broken off by a command (which still counts,
+// as the parser reads it) and an escaped 255 inside one.
+TEST(TelnetStream, DropsSubnegotiationsSplitAnywhere) {
+  platform::ReceiveBuffer buffer;
+  std::string answers;
+  platform::TelnetStream stream(buffer, [&](const std::uint8_t* b, std::size_t n) {
+    answers.append(reinterpret_cast<const char*>(b), n);
+  });
+  const std::string wire = std::string("one ") + IAC + SB + COMPRESS2 + IAC + SE + "two " + IAC +
+                           SB + COMPRESS2 + "x" + IAC + WILL + ECHO_ + "three " + IAC + SB +
+                           TTYPE + IAC + IAC + IAC + SE + IAC + IAC + "four";
+  for (const char c : wire) {
+    const auto b = static_cast<std::uint8_t>(c);
+    stream.receive(&b, 1);
+  }
+  std::string got;
+  while (!buffer.empty()) got += static_cast<char>(buffer.pop());
+  EXPECT_EQ(got, "one two three \xff" "four");
+  EXPECT_EQ(answers, cmd(DO, ECHO_));
+  EXPECT_TRUE(stream.remote_echo());
 }
 
 // More data than the buffer holds at once waits in front of it, in order.
