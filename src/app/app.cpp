@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <functional>
@@ -126,14 +127,12 @@ void exit_question(State& st, platform::Key& key) {
 
 // Hands received bytes to the terminal, at most a pass's budget of them.
 bool receive(State& st) {
-  platform::Link& link = st.plat.link();
-  bool received = false;
-  for (int n = 0; n < kReceiveBudget && link.waiting(); ++n) {
-    const char c = static_cast<char>(link.read());
-    terminal::process_received(st.display_parts, std::string_view(&c, 1));
-    received = true;
-  }
-  return received;
+  std::array<std::uint8_t, kReceiveBudget> bytes;
+  const std::size_t n = st.plat.link().read_some(bytes.data(), bytes.size());
+  if (n == 0) return false;
+  terminal::process_received_bytes(st.display_parts,
+                                   std::string_view(reinterpret_cast<const char*>(bytes.data()), n));
+  return true;
 }
 
 // Scripted runs look for their "wait-for" texts in every line completed
@@ -209,6 +208,9 @@ bool start_up(State& st, const Options& options) {
 void show_no_carrier(State& st) {
   if (st.link.no_carrier_shown) return;
   st.link.no_carrier_shown = true;
+  // Why, when the link can tell (a stalled peer, a held line).
+  const std::string why = st.plat.link().lost_reason();
+  if (!why.empty()) screen::draw_message(st.ui, why);
   const int rows = st.panel.terminal_rows;
   st.ega.set_text_colour(131);
   // One row below the cursor, but never below the terminal window: at its
@@ -233,6 +235,7 @@ void show_no_carrier(State& st) {
 void main_loop_pass(State& st) {
   platform::Platform& plat = st.plat;
   platform::Key key = plat.read_key();
+  plat.link().pump();
   if (plat.link().carrier_lost()) show_no_carrier(st);
   if (st.panel.split()) lamp_step(st);
   if (key.size() == 1 && key[0] == platform::ctrl::kX) exit_question(st, key);

@@ -67,6 +67,10 @@ class TracedLink final : public Link {
   int carrier_lost() override { return inner_->carrier_lost(); }
   int poll_fd() const override { return inner_->poll_fd(); }
   bool has_buffered() const override { return inner_->has_buffered(); }
+  void pump() override { inner_->pump(); }
+  std::size_t read_some(std::uint8_t* into, std::size_t max) override { return inner_->read_some(into, max); }
+  std::size_t send_pending() const override { return inner_->send_pending(); }
+  std::string lost_reason() const override { return inner_->lost_reason(); }
 
  private:
   std::unique_ptr<Link> inner_;

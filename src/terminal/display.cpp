@@ -409,14 +409,18 @@ void listing_animation_step(DisplayParts& st) {
 }
 
 void process_received(DisplayParts& st, std::string_view text) {
-  TerminalState& t = st.term;
-  if (st.capture.mode != CaptureMode::kListing) t.listing.running = false;
   // A played-back piece that carries a line end (line feed, carriage
   // return) starts after it: that line feed was already acted on.
   if (text.size() > 2) {
     const std::size_t pair = text.find("\n\r");
     if (pair != std::string_view::npos) text.remove_prefix(pair + 1);
   }
+  process_received_bytes(st, text);
+}
+
+void process_received_bytes(DisplayParts& st, std::string_view text) {
+  TerminalState& t = st.term;
+  if (st.capture.mode != CaptureMode::kListing) t.listing.running = false;
   for (const char ch : text) {
     if (t.collecting) {
       collect(st, ch);

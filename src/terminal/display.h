@@ -20,8 +20,13 @@ struct DisplayParts {
 };
 
 // Handles received text, one character at a time, in order. Escape
-// sequences may be split over any number of calls.
+// sequences may be split over any number of calls. A piece of a played-back
+// recording that is longer than 2 characters and holds a line end (line
+// feed, carriage return) starts after that line feed.
 void process_received(DisplayParts& st, std::string_view text);
+// The same for bytes straight from the link, however many at once: every
+// byte is handled as its own received character.
+void process_received_bytes(DisplayParts& st, std::string_view bytes);
 // Draws one character at the cursor (a backspace blanks the cell before it)
 // and keeps it in the line buffer. Moves the remembered cursor on;
 // `process_received` then puts the cursor there. The 81st character of a
