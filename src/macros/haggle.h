@@ -16,21 +16,24 @@ namespace orv::macros {
 // "-" when the player buys (offers bid less and go up).
 enum class HaggleSign : char { sell = '+', buy = '-' };
 
-// The first-offer percentages are single-precision constants and the offer
-// is rounded to single precision, which is how the program's offers have
-// always come out: buying 1000 credits' worth at 4.5 % gives
-// 1000 - 1000 x 0.045f = 954.9999982 in double, which single precision
-// rounds to 955; cut in double precision it would be 954.
+// Why the precisions are mixed: the offers must come out as the program's
+// offers always have, to the credit.
+//
+// First offers: the percentages are single-precision constants, and the
+// offer is rounded to single precision before its fraction is cut. Buying
+// 1000 credits' worth at 4.5 %, 1000 - 1000 x 0.045f is 954.9999982, which
+// single precision rounds to 955; cut in double it would be 954. Selling
+// at 5.5 % likewise gives 1055, not 1054.
 inline constexpr float kMacroSellPercent = 0.06f;   // {HAGGLE +}
 inline constexpr float kMacroBuyPercent = 0.045f;   // {HAGGLE -}
 inline constexpr float kAutoSellPercent = 0.055f;   // built-in automations selling
 inline constexpr float kAutoBuyPercent = 0.045f;    // built-in automations buying
 
-// The counter-offer step is the single-precision constant 0.012f
+// Counter-offers: the step is the single-precision constant 0.012f
 // (0.012000000104308128) carried into double arithmetic, and the offer stays
-// double: selling, an offer of 1000 goes to 987.99999989..., cut to 987.
-// Single precision would round that back to 988, and so would the exact
-// 0.012; the counter-offers players know are the 987 kind.
+// double with 16 digits. Selling, an offer of 1000 goes to 987.99999989...,
+// cut to 987; single precision would round that back to 988, and so would
+// the exact 0.012.
 inline constexpr double kCounterStep = static_cast<double>(0.012f);
 
 // The whole-number offer (the text for %17) made from the game's price on

@@ -1,5 +1,6 @@
 #include "macros/macro_language.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
