@@ -60,7 +60,7 @@ struct State {
   config::ShipData ship;           // %20-%22
   bool settings_unreadable = false;
   database::Universe universe;     // the sector table, explored share, StarDock (%16)
-  macros::MacroVariables macro_var;
+  macros::ProgramVariables macro_var;
   LinkOptions link;
 
   int dos_foreground = 7;  // text colours to give back at exit

@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <string>
 
+#include "macros/macro_variables.h"
+
 namespace orv::macros {
 
-inline constexpr int kMacroVars = 24;
+inline constexpr int kMacroVars = kMacroVariableCount;
 
 // The fields that fixed-meaning variables stand for; bound by the program.
 struct FixedVariables {
@@ -39,22 +41,26 @@ inline constexpr std::array<FixedVariable, 7> kFixedVariables = {{
     {22, &FixedVariables::planet_scanner},
 }};
 
-// Start values: the texts that end the game's prompts.
-inline constexpr std::string_view kCommandPromptEnd = "p) :";   // %0
-inline constexpr std::string_view kComputerPromptEnd = "p)?";   // %9
-
-class MacroVariables {
+// The variables as the program holds them: the fixed ones in their owners'
+// fields, the free ones here. %0 and %9 start with the texts that end the
+// game's prompts.
+class ProgramVariables final : public MacroVariables {
  public:
   // A fixed variable whose field is not bound is kept here like a free one.
-  explicit MacroVariables(const FixedVariables& fixed = {}) {
+  explicit ProgramVariables(const FixedVariables& fixed = {}) {
     for (int n = 0; n < kMacroVars; ++n) slots_[static_cast<std::size_t>(n)] = &own_[static_cast<std::size_t>(n)];
     for (const FixedVariable& f : kFixedVariables)
       if (std::string* field = fixed.*(f.field)) slots_[static_cast<std::size_t>(f.number)] = field;
-    own_[0] = kCommandPromptEnd;
+    own_[0] = kMainPromptEnd;
     own_[9] = kComputerPromptEnd;
   }
-  MacroVariables(const MacroVariables&) = delete;
-  MacroVariables& operator=(const MacroVariables&) = delete;
+  ProgramVariables(const ProgramVariables&) = delete;
+  ProgramVariables& operator=(const ProgramVariables&) = delete;
+
+  std::string get(int n) const override { return valid(n) ? (*this)[n] : std::string(); }
+  void set(int n, std::string value) override {
+    if (valid(n)) (*this)[n] = std::move(value);
+  }
 
   static bool valid(int n) { return n >= 0 && n < kMacroVars; }
   // Variable n (0-23); the caller checks the number first.
