@@ -206,30 +206,7 @@ bool start_up(State& st, const Options& options) {
 }
 
 void show_no_carrier(State& st) {
-  if (st.link.no_carrier_shown) return;
-  st.link.no_carrier_shown = true;
-  // Why, when the link can tell (a stalled peer, a held line).
-  const std::string why = st.plat.link().lost_reason();
-  if (!why.empty()) screen::draw_message(st.ui, why);
-  const int rows = st.panel.terminal_rows;
-  st.ega.set_text_colour(131);
-  // One row below the cursor, but never below the terminal window: at its
-  // foot the window scrolls instead of writing over the panel.
-  int row = st.ega.cursor_row() + 1;
-  if (row > rows) {
-    st.ega.scroll_text_rows(1, 1, rows, 80, 1, false);
-    row = rows;
-  }
-  st.ega.locate(row, 1);
-  st.ega.print_text("NO CARRIER", false);
-  // The line is ended: what arrives after the notice starts below it, the
-  // window scrolling at its foot so that the notice stays readable.
-  if (row == rows) {
-    st.ega.scroll_text_rows(1, 1, rows, 80, 1, false);
-    st.ega.locate(rows, 1);
-  } else {
-    st.ega.locate(row + 1, 1);
-  }
+  terminal::show_no_carrier(st.display_parts, st.plat.link().lost_reason());
 }
 
 void main_loop_pass(State& st) {

@@ -35,7 +35,6 @@ struct LinkOptions {
   // Makes the link at start-up; tests hand in their own far end.
   std::function<std::unique_ptr<platform::Link>(const platform::LinkSettings&)> factory = platform::make_link;
   std::string error;        // why the link could not be opened
-  bool no_carrier_shown = false;
 };
 
 struct State {

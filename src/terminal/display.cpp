@@ -477,6 +477,35 @@ void put_terminal_char(DisplayParts& st, char c) {
   t.remembered_column = column;
 }
 
+void show_no_carrier(DisplayParts& st, std::string_view reason) {
+  TerminalState& t = st.term;
+  if (t.no_carrier_shown) return;
+  t.no_carrier_shown = true;
+  if (!reason.empty()) screen::draw_message(st.status.ui, reason);
+  screen::Ega& e = st.status.ui.ega;
+  const int rows = st.status.panel.terminal_rows;
+  e.set_text_colour(131);
+  // One row below the cursor, but never below the terminal window: at its
+  // foot the window scrolls instead of writing over the panel.
+  int row = e.cursor_row() + 1;
+  if (row > rows) {
+    e.scroll_text_rows(1, 1, rows, kColumns, 1, false);
+    row = rows;
+  }
+  e.locate(row, 1);
+  e.print_text("NO CARRIER", false);
+  // The line is ended: what arrives after the notice starts below it, the
+  // window scrolling at its foot so that the notice stays readable.
+  if (row == rows) {
+    e.scroll_text_rows(1, 1, rows, kColumns, 1, false);
+    e.locate(rows, 1);
+  } else {
+    e.locate(row + 1, 1);
+  }
+  t.remembered_row = e.cursor_row();
+  t.remembered_column = e.cursor_column();
+}
+
 void add_to_history(DisplayParts& st, std::string_view line) {
   auto& history = st.term.history;
   if (history.size() < kHistoryLines) {

@@ -32,6 +32,9 @@ void process_received_bytes(DisplayParts& st, std::string_view bytes);
 // `process_received` then puts the cursor there. The 81st character of a
 // row goes to the next row, scrolling the window at its foot.
 void put_terminal_char(DisplayParts& st, char c);
+// The one-time "NO CARRIER" notice (once a run, whatever the carrier does
+// later), with `reason` on the message line when there is one.
+void show_no_carrier(DisplayParts& st, std::string_view reason);
 // Appends a completed line to the history (dropping the oldest past 100).
 void add_to_history(DisplayParts& st, std::string_view line);
 // One step of the figure that stands in for the hidden text while a

@@ -67,6 +67,7 @@ struct TerminalState {
   std::deque<std::string> history;  // oldest first, at most 100
   bool extra_scroll_done = false;   // long-line rule at the computer prompt
   ListingAnimation listing;
+  bool no_carrier_shown = false;    // the notice is shown once a run
   // Told of every completed line, whatever the capture mode (scripted runs
   // watch for their texts with it). Empty: nobody listens.
   std::function<void(std::string_view)> line_listener;

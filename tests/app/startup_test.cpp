@@ -106,10 +106,10 @@ TEST(MainLoop, NoCarrierIsShownOnceHoweverOftenTheCarrierDrops) {
   State& st = *s.rig.st;
   auto pass = [&] { app::main_loop_pass(st); };
   pass();
-  EXPECT_FALSE(st.link.no_carrier_shown);
+  EXPECT_FALSE(st.term.no_carrier_shown);
   s.wire.carrier = false;
   pass();
-  EXPECT_TRUE(st.link.no_carrier_shown);
+  EXPECT_TRUE(st.term.no_carrier_shown);
   const int row = st.ega.cursor_row();
   // "NO CARRIER" is XORed in colour 3 at column 1 of the row above.
   const auto shown = st.ega.save_block(0, 8 * (row - 2), 79, 8 * (row - 2) + 7);
