@@ -35,6 +35,7 @@ visit() {
   shift 2
   local game_pid port line
   coproc GAME { exec "$practice" --port 0 --max-connections 1 "$@"; }
+  # shellcheck disable=SC2153  # set by coproc
   game_pid=$GAME_PID
   read -r line <&"${GAME[0]}" || { echo "make_corpus: the practice game did not start" >&2; exit 1; }
   port="${line#port }"
@@ -278,6 +279,6 @@ seed read_text_line starlog '\x0f' <<<"$(head -c 3000 "$work/rob.txt")"
 
 echo "seed corpora written to $corpus:"
 for d in "$corpus"/*/; do
-  printf '  %-18s %2d files, largest %5d bytes\n' "$(basename "$d")" "$(ls "$d" | wc -l)" \
+  printf '  %-18s %2d files, largest %5d bytes\n' "$(basename "$d")" "$(find "$d" -type f | wc -l)" \
     "$(wc -c "$d"/* | grep -v ' total$' | sort -n | tail -n 1 | awk '{print $1}')"
 done
