@@ -8,6 +8,7 @@
 #include "database/merge.h"
 #include "reports/scan_report.h"
 #include "app/state.h"
+#include "testlib/ordinary_user.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -196,21 +197,26 @@ TEST(MergeFile, Extensions) {
 }
 
 // The game's sector file is rewritten in place of the old one only when the
-// new one was written whole.
+// new one was written whole. Run with an ordinary user's permissions, so
+// that the directory binds root too.
 TEST(MergeFile, UnwritableDirectoryLeavesTheOldFiles) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   Game g;
   g.r.dir.write("GAME.SCT", lines({"   1    2"}));
   g.r.dir.write("GAME.PRT", lines({"   2 -", "   3 -"}));
   g.r.dir.write("X.SCT", lines({"   1    7"}));
   g.r.dir.write("X.PRT", lines({"   1 -", "   4 -"}));
-  std::filesystem::permissions(g.r.dir.path(), std::filesystem::perms::owner_read |
-                                                   std::filesystem::perms::owner_exec);
-  g.merge("X.SCT");
-  g.merge("X.PRT");
-  std::filesystem::permissions(g.r.dir.path(), std::filesystem::perms::owner_all);
+  namespace fs = std::filesystem;
+  const UserRun run = run_as_ordinary_user(g.r.dir.path(), [&] {
+    fs::permissions(g.r.dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    g.merge("X.SCT");
+    g.merge("X.PRT");
+  });
+  fs::permissions(g.r.dir.path(), fs::perms::owner_all);
+  if (run.outcome == UserRun::Outcome::kUnavailable) GTEST_SKIP() << run.detail;
+  ASSERT_EQ(run.outcome, UserRun::Outcome::kRan) << run.detail;
   EXPECT_EQ(g.sct(), lines({"   1    2"}));
   EXPECT_EQ(g.r.dir.read("GAME.PRT"), lines({"   2 -", "   3 -"}));
+  EXPECT_EQ(files_in(g.r.dir), (std::set<std::string>{"GAME.SCT", "GAME.PRT", "X.SCT", "X.PRT"}));
 }
 
 }  // namespace
