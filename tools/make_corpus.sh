@@ -277,6 +277,17 @@ seed read_text_line starlog '\x0f' <<<"$(head -c 3000 "$work/rob.txt")"
 } | seed merge warp_file '\x06'
 { printf '~~'; crlf "   7    8    9" "   8    7"; } | seed merge no_sector_file '\x00'
 
+# --- macro steps (fuzz_macro_step) ---------------------------------------------
+# The macro, then NUL-separated the current line, the typed answers and the
+# values of %0, %1, ...
+printf '{send c}{%%9}{send \xb0\xb1\xb2\xb3\xb4\xb5}{:}{send I}{:}\0Computer command [TL=00:00:00]:[1] (?=Help)? \0\0p) :' |
+  seed macro_step capture
+printf '{:A}{send m}{ :}{send %%12;}{%%0}{%%12 + 1}{GOTO A}\0Command [TL=00:00:00]:[12] (?=Help)? :\0\x35\0' |
+  seed macro_step loop
+printf '{send pt}{]?}{HAGGLE +}{will}{send 0;}{%%0}{CHKBUST}{BEEP}{SET %%3}{%%5 = 12.5}{%%5 * 3}{%%5 / 0}{%%5 - .5}{SET}\0We are selling up to 1,234.  You have 0 in your holds.  Your offer [1,234] ? \0answer\0' |
+  seed macro_step haggle
+printf '{GOTO NOWHERE}{%%24 = 1}{send %%1}{unclosed\0\0\0' | seed macro_step errors
+
 echo "seed corpora written to $corpus:"
 for d in "$corpus"/*/; do
   printf '  %-18s %2d files, largest %5d bytes\n' "$(basename "$d")" "$(find "$d" -type f | wc -l)" \
