@@ -193,8 +193,8 @@ void download_universe(CaptureParts& cp, std::string_view base_name) {
   e.put_block(0, 0, saved, screen::PutMode::kCopy);
   screen::clear_message_line(ui);
   e.locate(run.cursor_row, run.cursor_column);
-  // Escape ended the listing; the mode is left all the same.
-  run.last_key.clear();
+  // The mode is left in any case; after an Escape without waiting for the
+  // game's answer, which the terminal then shows.
   run_capture_dialogue(cp, run, "{send Q}{%9}");
   screen::press_button(ui, kListingButton, 15, 8);
   cp.display.term.ansi_foreground = 7;
