@@ -158,7 +158,7 @@ class Session {
 
   std::unique_ptr<SharedUniverse> own_world_;  // set when the universe is the session's own
   SharedUniverse& world_;
-  Universe& u_;                   // world_.universe
+  Universe& u_;                        // world_.universe
   std::unique_lock<std::mutex> lock_;  // on world_.mutex while run() works
   std::string pending_;                // written, not yet sent
   Io& io_;
