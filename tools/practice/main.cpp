@@ -14,8 +14,11 @@ void usage() {
                "usage: orvant-practice --port N [--seed S] [--sectors N] [--transcript FILE]\n"
                "         [--transwarp] [--no-scanner] [--no-colour] [--max-connections N]\n"
                "         [--drop-after BYTES] [--slow-send MS] [--burst BYTES]\n"
-               "         [--bad-telnet] [--bad-escapes]\n"
+               "         [--bad-telnet] [--bad-escapes] [--idle-timeout SECONDS]\n"
                "  --port 0 picks a free port; the port is printed as \"port N\".\n"
+               "  Players are served at once, in one shared universe; one who sends nothing\n"
+               "  for --idle-timeout seconds (default 300, 0 never) is dropped. SIGTERM ends\n"
+               "  the game with status 0.\n"
                "  --sectors is 1000 to 5000 (default 1000); --seed defaults to 1.\n");
 }
 
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
     } else if (a == "--burst") {
       value(0, 1 << 26, v);
       o.session.burst = static_cast<std::size_t>(v);
+    } else if (a == "--idle-timeout") {
+      value(0, 86400, v);
+      o.idle_timeout_s = static_cast<int>(v);
     } else if (a == "--bad-telnet") {
       o.bad_telnet = true;
     } else if (a == "--bad-escapes") {

@@ -1,17 +1,22 @@
 // One player's visit to the practice game: the banner, the prompts and
 // menus, trading with haggling, moves with the autopilot's questions, the
 // computer with its interrogation mode, planets, the StarDock and the
-// screens a captured log is scanned for. The universe is the session's own
-// copy, so every connection starts the same game again.
+// screens a captured log is scanned for. The player's ship (sector, cargo,
+// credits, what the computer knows) is the session's own; the universe is
+// either the session's own copy or shared with the other players of one
+// game. The code is split by game area into session_*.cpp.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pricing.h"
 #include "universe.h"
 
 namespace orv::practice {
@@ -36,13 +41,27 @@ struct SessionOptions {
   bool colour = true;         // false: plain text, as for a player who turned ANSI off
 };
 
+// The universe every player of one game plays in, and the lock that
+// guards it. A session holds the lock while it works out its answer to the
+// player and lets go of it whenever it waits for the player (see
+// Session::key), so players are served side by side and none sees another's
+// change half made.
+struct SharedUniverse {
+  explicit SharedUniverse(Universe u) : universe(std::move(u)) {}
+  Universe universe;
+  std::mutex mutex;
+};
+
 class Session {
  public:
+  // A game of its own, on this copy of the universe.
   Session(Universe universe, Io& io, SessionOptions options = {});
+  // One of several players in `world`, which must outlive the session.
+  Session(SharedUniverse& world, Io& io, SessionOptions options = {});
   // Plays until the player quits (true) or the connection ends (false).
   bool run();
 
-  // Read access for tests.
+  // Read access for tests, once run() has returned.
   int sector() const { return sector_; }
   long long credits() const { return credits_; }
   const std::array<int, 3>& cargo() const { return cargo_; }
@@ -51,8 +70,12 @@ class Session {
   int alignment() const { return alignment_; }
 
  private:
-  // Input and output.
-  void out(std::string_view markup);
+  void start();
+
+  // Input and output. What the session writes is kept until it next waits
+  // for a key (or ends), and is sent then, without the universe's lock.
+  void out(std::string_view markup);                       // colour markup
+  void send(std::string_view bytes) { pending_ += bytes; }  // as it is
   int key();
   int upper_key();
   int digit_key();  // skips blanks
@@ -66,6 +89,11 @@ class Session {
   static std::string date_text() { return "03/14/38"; }
 
   int empty_holds() const;
+  Standing standing() const { return {alignment_, experience_}; }
+  void set_standing(Standing s) {
+    alignment_ = s.alignment;
+    experience_ = s.experience;
+  }
   bool knows(int s) const { return known_[static_cast<std::size_t>(s)] != 0; }
   void learn(int s) { known_[static_cast<std::size_t>(s)] = 1; }
   std::string sector_label(int s) const;
@@ -128,7 +156,11 @@ class Session {
   void underground_pitch();
   void underground();
 
-  Universe u_;
+  std::unique_ptr<SharedUniverse> own_world_;  // set when the universe is the session's own
+  SharedUniverse& world_;
+  Universe& u_;                        // world_.universe
+  std::unique_lock<std::mutex> lock_;  // on world_.mutex while run() works
+  std::string pending_;                // written, not yet sent
   Io& io_;
   SessionOptions options_;
   std::vector<char> known_;

@@ -1,6 +1,6 @@
 // The built program on a loopback port, started and stopped by the test
-// helper: the telnet greeting, one player after another, the transcript
-// and the fault switches.
+// helper: the telnet greeting, players one after another and at once, the
+// idle time-out, the end on SIGTERM, the transcript and the fault switches.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -17,8 +17,10 @@
 #include <sstream>
 
 #include "practice_game.h"
+#include "server.h"
 #include "telnet.h"
 #include "texts.h"
+#include "universe.h"
 
 namespace orv::practice {
 namespace {
@@ -74,6 +76,19 @@ class Client {
 
 const char kPrompt[] = "Command [TL=00:00:00]:[1] (?=Help) : ";
 
+std::string prompt_in(int sector) { return "Command [TL=00:00:00]:[" + std::to_string(sector) + "] (?=Help) : "; }
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+std::filesystem::path scratch_file(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("orvant-practice-" + std::to_string(::getpid()) + "-" + name);
+}
+
 TEST(PracticeProgram, GreetsWithTelnetServesPlayersInTurnAndKeepsATranscript) {
   const auto transcript = std::filesystem::temp_directory_path() /
                           ("orvant-practice-" + std::to_string(::getpid()) + ".log");
@@ -96,10 +111,79 @@ TEST(PracticeProgram, GreetsWithTelnetServesPlayersInTurnAndKeepsATranscript) {
       EXPECT_NE(strip_ansi(c.got).find("Goodbye"), std::string::npos);
     }
   }
-  std::ifstream in(transcript, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  EXPECT_EQ(all.str(), "\xff\xfc\x18" "Dqy" "\xff\xfc\x18" "Dqy");
+  EXPECT_EQ(read_file(transcript), "\xff\xfc\x18" "Dqy" "\xff\xfc\x18" "Dqy");
+  std::filesystem::remove(transcript);
+}
+
+TEST(PracticeProgram, ServesTwoPlayersAtOnceEachWithHisOwnShipInOneUniverse) {
+  const Universe u = generate_universe(1, 1000);
+  const int next = u.at(1).warps.front();
+  PracticeGame game({"--seed", "1"});
+  Client a(game.port()), b(game.port());
+  // The second player is served while the first sits at his prompt.
+  ASSERT_TRUE(a.read_until(kPrompt));
+  ASSERT_TRUE(b.read_until(kPrompt));
+
+  // The first player leaves fighters in sector 1 and moves on.
+  a.got.clear();
+  a.send("f");
+  ASSERT_TRUE(a.read_until("leave here"));
+  a.send("100\r");
+  ASSERT_TRUE(a.read_until("(T)oll ? "));
+  a.send("d");
+  ASSERT_TRUE(a.read_until("fighters deployed in sector 1."));
+  a.got.clear();
+  a.send(std::to_string(next) + "\r");
+  ASSERT_TRUE(a.read_until(prompt_in(next)));
+
+  // The second is still in sector 1, and sees the first one's fighters.
+  b.got.clear();
+  b.send("d");
+  ASSERT_TRUE(b.read_until(kPrompt));
+  EXPECT_NE(strip_ansi(b.got).find("Fighters: 100 (yours) [Defensive]"), std::string::npos);
+
+  for (Client* c : {&a, &b}) {
+    c->send("qy");
+    EXPECT_TRUE(c->read_to_end());
+    EXPECT_NE(strip_ansi(c->got).find("Goodbye, Captain"), std::string::npos);
+  }
+}
+
+TEST(PracticeProgram, DropsAPlayerWhoSendsNothingForTheIdleTimeOut) {
+  PracticeGame game({"--idle-timeout", "1"});
+  Client idle(game.port());
+  ASSERT_TRUE(idle.read_until(kPrompt));
+  // The read waits on the socket until the game gives up on the player.
+  EXPECT_TRUE(idle.read_to_end());
+  EXPECT_NE(idle.got.find(kIdleNotice), std::string::npos);
+
+  // The game itself goes on.
+  Client next(game.port());
+  ASSERT_TRUE(next.read_until(kPrompt));
+}
+
+TEST(PracticeProgram, SigtermEndsEverySessionAndExitsCleanlyWithTheTranscriptComplete) {
+  const auto transcript = scratch_file("sigterm.log");
+  PracticeGame game({"--transcript", transcript.string()});
+  Client a(game.port()), b(game.port());
+  ASSERT_TRUE(a.read_until(kPrompt));
+  ASSERT_TRUE(b.read_until(kPrompt));
+  a.send("D");
+  ASSERT_TRUE(a.read_until("<Re-Display>"));
+  b.send("I");
+  ASSERT_TRUE(b.read_until("<Info>"));
+
+  const int status = game.stop();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  for (Client* c : {&a, &b}) {
+    EXPECT_TRUE(c->read_to_end());
+    EXPECT_NE(c->got.find(kClosingNotice), std::string::npos);
+  }
+  const std::string sent = read_file(transcript);
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_NE(sent.find('D'), std::string::npos);
+  EXPECT_NE(sent.find('I'), std::string::npos);
   std::filesystem::remove(transcript);
 }
 
