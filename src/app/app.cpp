@@ -211,7 +211,7 @@ void show_no_carrier(State& st) {
 
 void main_loop_pass(State& st) {
   platform::Platform& plat = st.plat;
-  platform::Key key = plat.read_key();
+  platform::Key key = plat.read_key(true);
   plat.link().pump();
   if (plat.link().carrier_lost()) show_no_carrier(st);
   if (st.panel.split()) lamp_step(st);

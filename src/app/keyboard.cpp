@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "config/settings_file.h"
+#include "database/capture.h"
 #include "database/database.h"
+#include "database/level_scanner.h"
 #include "reports/scan_report.h"
 #include "screen/toolkit.h"
 #include "app/state.h"
@@ -85,9 +87,11 @@ void handle_key(State& st, const platform::Key& key) {
   switch (key[0]) {
     case ctrl::kX:  // the exit question belongs to the main loop
       break;
+    case ctrl::kC:  // the capture from the game's computer
+      database::download_universe(st.capture_parts, st.game_name);
+      break;
     case ctrl::kP:  // printing a file
     case ctrl::kB:  // the Black Box recorder
-    case ctrl::kC:  // the capture from the game's computer
       not_available(st);
       break;
     case ctrl::kY:
@@ -109,8 +113,10 @@ void handle_extended_key(State& st, const platform::Key& key) {
     case 59:  // F1 the ship's library
     case 60:  // F2 the ship control center
     case 61:  // F3 the Starlog
-    case 62:  // F4 the data menu
     case 64:  // F6 the level scanner
+      database::scan_levels(st.capture_parts, st.game_name);
+      break;
+    case 62:  // F4 the data menu
     case 65:  // F7 the macro menu
     case 67:  // F9 the shell
     case 68:  // F10 the utility menu

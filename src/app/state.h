@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "app/macro_host.h"
 #include "config/settings.h"
 #include "config/settings_file.h"
+#include "database/capture.h"
 #include "database/database.h"
 #include "database/universe.h"
 #include "macros/macro_vars.h"
@@ -78,6 +80,8 @@ struct State {
   terminal::DisplayParts display_parts;
   database::DatabaseParts database_parts;
   config::ConfigParts config_parts;
+  app::ProgramMacroHost macro_host;
+  database::CaptureParts capture_parts;
 
   // The panel's changing fields as they are now.
   status::PanelFields panel_fields() const {

@@ -158,7 +158,7 @@ void Platform::set_wait_for_limit_ms(int ms) {
   if (script_) script_->set_wait_for_limit_ms(ms);
 }
 
-Key Platform::read_key() {
+Key Platform::read_key(bool from_main_loop) {
   check_termination();
   if (!pushed_keys_.empty()) {
     Key k = std::move(pushed_keys_.front());
@@ -167,7 +167,7 @@ Key Platform::read_key() {
   }
   if (script_) {
     Key k;
-    switch (script_->next(*this, observer_, k)) {
+    switch (script_->next(*this, observer_, k, from_main_loop)) {
       case Script::Step::kKey: return k;
       case Script::Step::kNothing: return {};
       case Script::Step::kEnded:

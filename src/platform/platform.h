@@ -98,7 +98,8 @@ class Platform {
   // events and presents the visible page when it is due. In a scripted run
   // the keys come from the script, which also carries out its waits and
   // snapshots here.
-  Key read_key();
+  // The main loop says so (`from_main_loop`), for the scripts' wait-main.
+  Key read_key(bool from_main_loop = false);
   // True when `read_key` would return a key now (the key stays unread).
   bool key_waiting();
 

@@ -80,6 +80,8 @@ bool Script::load(const std::string& path, std::string& error) {
     } else if (verb == "wait-for") {
       if (rest.empty()) return fail("wait-for needs a text");
       actions_.push_back({Kind::kWaitFor, rest, 0, number});
+    } else if (verb == "wait-main") {
+      actions_.push_back({Kind::kWaitMain, {}, 0, number});
     } else if (verb == "snapshot") {
       if (rest.empty()) return fail("snapshot needs a file name");
       actions_.push_back({Kind::kSnapshot, rest, 0, number});
@@ -102,7 +104,7 @@ int Script::wait_remaining_ms() const {
   return 20;
 }
 
-Script::Step Script::next(Platform& plat, const Observer& observer, std::string& key) {
+Script::Step Script::next(Platform& plat, const Observer& observer, std::string& key, bool from_main_loop) {
   while (!actions_.empty()) {
     Action& a = actions_.front();
     switch (a.kind) {
@@ -127,6 +129,21 @@ Script::Step Script::next(Platform& plat, const Observer& observer, std::string&
         if (Clock::now() >= deadline_) {
           std::fprintf(stderr, "orvant: script line %d: \"%s\" did not arrive within %d seconds\n", a.line,
                        a.text.c_str(), wait_for_limit_ms_ / 1000);
+          std::fflush(stderr);
+          actions_.clear();
+          throw ProgramExit{3, false, {}};
+        }
+        return Step::kNothing;
+      case Kind::kWaitMain:
+        // A feature that reads the keyboard itself is still running.
+        if (from_main_loop) break;
+        if (!started_) {
+          started_ = true;
+          deadline_ = Clock::now() + std::chrono::milliseconds(wait_for_limit_ms_);
+        }
+        if (Clock::now() >= deadline_) {
+          std::fprintf(stderr, "orvant: script line %d: the program did not come back to its main loop within %d seconds\n",
+                       a.line, wait_for_limit_ms_ / 1000);
           std::fflush(stderr);
           actions_.clear();
           throw ProgramExit{3, false, {}};

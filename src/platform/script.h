@@ -7,8 +7,12 @@
 //                   Alt-0..Alt-9
 //   type TEXT       each character of TEXT as one key
 //   wait MS         MS milliseconds of real time with no key
-//   wait-for TEXT   no key until a received line contains TEXT (30 s at most,
-//                   then the program ends with status 3)
+//   wait-for TEXT   no key until a line received since the previous line of
+//                   the script, or the line being received, contains TEXT
+//                   (30 s at most, then the program ends with status 3)
+//   wait-main       no key until the program reads the keyboard in its main
+//                   loop again (a feature that reads keys itself, such as a
+//                   capture, has returned; 30 s at most, then status 3)
 //   snapshot FILE   the visible page as a PNG
 // Empty lines and lines beginning with "#" are ignored.
 #pragma once
@@ -34,7 +38,7 @@ class Script {
   bool load(const std::string& path, std::string& error);
   // Carries out waits and snapshots up to the next key; gives the key, or
   // kNothing while a wait is running, or kEnded when the script is used up.
-  Step next(Platform& plat, const Observer& observer, std::string& key);
+  Step next(Platform& plat, const Observer& observer, std::string& key, bool from_main_loop);
   bool key_ready(const Observer& observer);
   // How long the program may sleep before the script needs a look again.
   int wait_remaining_ms() const;
@@ -42,7 +46,7 @@ class Script {
   void set_wait_for_limit_ms(int ms) { wait_for_limit_ms_ = ms; }
 
  private:
-  enum class Kind { kKey, kWait, kWaitFor, kSnapshot };
+  enum class Kind { kKey, kWait, kWaitFor, kWaitMain, kSnapshot };
   struct Action {
     Kind kind;
     std::string text;  // the key, the text waited for, or the file name
