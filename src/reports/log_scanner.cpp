@@ -163,16 +163,22 @@ void LogScanner::start_block(std::string_view line, bool last) {
     block_ = personal ? Block::personal_planets : Block::corporate_planets;
   } else if (begins_with(line, "Sector  :")) {
     // "Sector  : 1234 in The Federation.": the sector number stands from
-    // two characters after the colon up to " in ". A line without one, or
-    // with more than four characters there (beyond any universe), gives no
-    // sector: its display is read but records nothing, and a busted notice
-    // after it is not put on an earlier sector.
+    // two characters after the colon up to " in ", right-justified to 4.
+    // Blanks around it are dropped so that the number lines up. A line
+    // without " in ", or with more than four characters there (beyond any
+    // universe), gives no sector: its display is read but records nothing,
+    // and a busted notice after it is not put on an earlier sector.
     const std::size_t in = line.find(" in ");
-    sector_usable_ = in != std::string_view::npos && in > 10 && in - 10 <= 4;
+    std::string_view number;
+    if (in != std::string_view::npos && in > 10) {
+      number = trim_leading(line.substr(10, in - 10));
+      while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+    }
+    sector_usable_ = !number.empty() && number.size() <= 4;
     current_sector_.clear();
     if (sector_usable_) {
-      current_sector_.assign(4 - (in - 10), ' ');
-      current_sector_.append(line.substr(10, in - 10));
+      current_sector_.assign(4 - number.size(), ' ');
+      current_sector_.append(number);
     }
     sector_block_[0].assign(line.substr(0, kMaxKeptLine));
     sector_lines_ = 1;
