@@ -26,8 +26,20 @@ constexpr std::string_view kNoWarps = "No warps found";
 // letter in parentheses, or "<<<" before a planet being shielded.
 constexpr std::array<std::string_view, 8> kPlanetMarks = {"<<<", "(M)", "(K)", "(L)", "(O)", "(C)", "(H)", "(U)"};
 
+// One character of each rule's text at its place: most lines of a log
+// (prompts, port reports, traders) fail all of them at once.
+bool may_start_block(std::string_view line) {
+  if (line.empty()) return false;
+  const char first = line[0];
+  if (first == 'S' || first == 'T' || first == '<') return true;
+  const std::size_t n = line.size();
+  if (n >= 21 && (line[9] == 'C' || line[11] == 'F')) return true;  // "Current Stats", "  Fighters  "
+  if (n >= 27 && (line[16] == 'L' || line[17] == 'M')) return true;      // "Limpet  Scan", "Mine  Scan"
+  return n >= 47 && (line[36] == 'P' || line[37] == 'P');                // "Planet Scan"
+}
+
 bool planet_mark(std::string_view line) {
-  if (line.size() < 13) return false;
+  if (line.size() < 13 || (line[10] != '(' && line[10] != '<')) return false;
   const std::string_view mark = line.substr(10, 3);
   return std::find(kPlanetMarks.begin(), kPlanetMarks.end(), mark) != kPlanetMarks.end();
 }
@@ -98,7 +110,7 @@ void LogScanner::read_log_line(std::string_view line, bool last) {
   if (log_ended_) return;
   switch (block_) {
     case Block::none:
-      start_block(line, last);
+      start_block(line);
       break;
     case Block::personal_planets:
     case Block::corporate_planets:
@@ -152,8 +164,8 @@ void LogScanner::end_log() {
 
 // Tests a line outside any block against the rules, in their order; the
 // first that matches starts its block.
-void LogScanner::start_block(std::string_view line, bool last) {
-  (void)last;
+void LogScanner::start_block(std::string_view line) {
+  if (!may_start_block(line)) return;
   if (columns_are(line, 37, "Planet Scan") || columns_are(line, 38, "Planet Scan")) {
     const bool personal = columns_are(line, 37, "Planet Scan");
     std::vector<std::string>& list = personal ? personal_ : corporate_;

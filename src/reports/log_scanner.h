@@ -88,7 +88,7 @@ class LogScanner {
   };
   enum class ReportSection { none, found_skip, found, busted_skip, busted };
 
-  void start_block(std::string_view line, bool last);
+  void start_block(std::string_view line);
   void planet_line(std::string_view line, bool last);
   void sector_line(std::string_view line, bool last);
   void finish_sector();
