@@ -110,12 +110,12 @@ void handle_key(State& st, const platform::Key& key) {
 void handle_extended_key(State& st, const platform::Key& key) {
   if (key.size() < 2) return;
   switch (static_cast<unsigned char>(key[1])) {
-    case 59:  // F1 the ship's library
-    case 60:  // F2 the ship control center
-    case 61:  // F3 the Starlog
     case 64:  // F6 the level scanner
       database::scan_levels(st.capture_parts, st.game_name);
       break;
+    case 59:  // F1 the ship's library
+    case 60:  // F2 the ship control center
+    case 61:  // F3 the Starlog
     case 62:  // F4 the data menu
     case 65:  // F7 the macro menu
     case 67:  // F9 the shell

@@ -264,14 +264,17 @@ TEST(FunctionKeys, F8OpensTheConfigurationMenuAndPutsTheCursorBack) {
   EXPECT_TRUE(s.rig.dir.exists("TEST.cfg"));
 }
 
-TEST(FunctionKeys, KeysWhoseFeaturesAreMissingDoNothingVisible) {
+// A feature key whose feature is not built yet says so on the message line
+// (and leaves the screen as it was once the message has gone); nothing is
+// sent and no macro runs.
+TEST(FunctionKeys, KeysWhoseFeaturesAreMissingSaySo) {
   Started s;
   ASSERT_TRUE(s.ok);
   State& st = s.st();
   int macros = 0;
   st.alt_key_macro = [&](const platform::Key&) { ++macros; };
   const auto before = page0(s.ega());
-  for (int c : {59, 60, 61, 62, 64, 65, 67, 68}) app::handle_extended_key(st, extended_key(c));
+  for (int c : {59, 60, 61, 62, 65, 67, 68}) app::handle_extended_key(st, extended_key(c));
   EXPECT_EQ(macros, 0);
   EXPECT_TRUE(same_screen(s.ega(), before));
   EXPECT_EQ(s.wire.sent, "");

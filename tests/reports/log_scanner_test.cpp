@@ -9,7 +9,7 @@
 
 #include "database/database.h"
 #include "reports/report_text.h"
-#include "terminal/state.h"
+#include "app/state.h"
 
 namespace orv::test {
 namespace {
@@ -101,9 +101,9 @@ TEST(LogScanner, CompleteLogMergedWithThePreviousReport) {
   EXPECT_EQ(flags(busted), (std::set<int>{7, 12, 40, 455}));
 
   State& st = *r.st;
-  st.busted.assign(1001, 0);
-  database::read_scan_report_marks(st, "GAME");
-  EXPECT_EQ(flags(st.busted), (std::set<int>{7, 12, 40, 455}));
+  st.game.busted.assign(1001, 0);
+  database::read_scan_report_marks(st.database_parts, "GAME");
+  EXPECT_EQ(flags(st.game.busted), (std::set<int>{7, 12, 40, 455}));
   EXPECT_EQ(st.macro_var[16], "  88");
   EXPECT_EQ(st.universe.class0_sectors, (std::array<int, 3>{1, 455, 0}));
 
