@@ -2,7 +2,7 @@
 // to a loopback telnet peer that sends nothing, first headless, then in a
 // window when a display is there (DISPLAY set, e.g. under xvfb-run). For
 // each run it prints the processor time per second of wall time while idle
-// (read from /proc between the end of start-up and the end of the run), the
+// (summed over its threads from /proc between the end of start-up and the end of the run), the
 // same over the whole run, and the peak resident memory (getrusage of the
 // child).
 //
@@ -28,7 +28,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,23 +96,20 @@ class IdlePeer {
   bool connected_ = false;
 };
 
-// Processor seconds (user and system, all threads) the process has used so
-// far, from /proc/PID/stat; nothing once it has gone.
+// Processor seconds the process's threads have run so far, summed from
+// /proc/PID/task/*/schedstat (nanoseconds, where /proc/PID/stat counts whole
+// clock ticks); nothing once the process has gone.
 std::optional<double> cpu_seconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The command name in parentheses may hold blanks; the fields after it
-  // are plain. utime and stime are fields 14 and 15.
-  const auto close = stat.rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string f;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 3; i <= 15 && fields >> f; ++i) {
-    if (i == 14) utime = std::strtoull(f.c_str(), nullptr, 10);
-    if (i == 15) stime = std::strtoull(f.c_str(), nullptr, 10);
+  std::error_code ec;
+  std::filesystem::directory_iterator tasks("/proc/" + std::to_string(pid) + "/task", ec);
+  if (ec) return std::nullopt;
+  unsigned long long ns = 0;
+  for (const auto& task : tasks) {
+    std::ifstream in(task.path() / "schedstat");
+    unsigned long long run_ns = 0;
+    if (in >> run_ns) ns += run_ns;
   }
-  return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  return static_cast<double>(ns) / 1e9;
 }
 
 struct Measurement {

@@ -389,16 +389,15 @@ class WindowPlatform final : public Platform {
     return true;
   }
 
-  // Cheap when called often: between frames it only reads the clock.
+  // Cheap when called often: between frames it only reads the clock. What
+  // it holds back is shown before the program next rests, so no wait needs
+  // to wake early for it.
   void present() override {
     const std::int64_t now = ticks_ms();
-    if (now < next_frame_ms_) {
-      frame_owed_ = true;
-      return;
-    }
+    if (now < next_frame_ms_) return;
     next_frame_ms_ = now + frame_interval_ms_;
-    frame_owed_ = false;
-    pump_events();
+    // Window events (a resize) are taken by the keyboard reads and waits;
+    // one that arrives after them is drawn for on the next frame.
     draw_if_changed();
   }
 
@@ -468,34 +467,40 @@ class WindowPlatform final : public Platform {
 
   void native_wait(int timeout_ms, int link_fd) override {
     pump_events();
-    present();
-    if (!keys_.empty()) return;
-    // A frame held back by the throttle is shown when its time comes.
-    if (frame_owed_)
-      timeout_ms = static_cast<int>(std::clamp<std::int64_t>(next_frame_ms_ - ticks_ms(), 1, timeout_ms));
+    if (!keys_.empty()) {
+      present();
+      return;
+    }
+    show_before_rest();
     const bool watch = link_fd >= 0 && watcher_;
     if (watch) watcher_->arm(link_fd);
     sleep_on_events(timeout_ms);
     if (watch) watcher_->disarm();
-    pump_events();
-    present();
+    // The events that ended the wait stay queued for the next keyboard
+    // read, which takes them in.
   }
 
   void native_pause(int ms, bool key_ends) override {
     const std::int64_t end = ticks_ms() + ms;
     for (;;) {
       pump_events();
-      present();
       if (key_ends && !keys_.empty()) return;
+      show_before_rest();
       const std::int64_t now = ticks_ms();
       if (now >= end) return;
-      std::int64_t slice = end - now;
-      if (frame_owed_) slice = std::clamp<std::int64_t>(next_frame_ms_ - now, 1, slice);
-      sleep_on_events(static_cast<int>(slice));
+      sleep_on_events(static_cast<int>(end - now));
     }
   }
 
  private:
+  // Before the program sleeps, the window shows what it has drawn, past
+  // the display-rate limit (every wait and pause of the program is 12 ms or
+  // more, which keeps within the display's pace).
+  void show_before_rest() {
+    next_frame_ms_ = 0;
+    present();
+  }
+
   // Sleeps until an SDL event (a key, a window change, the link watcher's
   // wake-up) arrives or `timeout_ms` passes; the event stays queued.
   void sleep_on_events(int timeout_ms) {
@@ -506,9 +511,12 @@ class WindowPlatform final : public Platform {
     if (!k.empty() && keys_.size() < kKeyQueueLimit) keys_.push_back(std::move(k));
   }
 
+  // Reads the window system once and takes every queued event (SDL_PollEvent
+  // would read it again for each event).
   void pump_events() {
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       switch (e.type) {
         case SDL_QUIT:
           push_key(Key(1, kCtrlX));
@@ -645,7 +653,6 @@ class WindowPlatform final : public Platform {
   std::vector<std::uint32_t> scratch_;  // ARGB8888 pixels for other formats
   int frame_interval_ms_ = 16;       // from the display's refresh rate
   std::int64_t next_frame_ms_ = 0;   // present() does nothing before this
-  bool frame_owed_ = false;          // a present() was held back
 
   std::deque<Key> keys_;
   bool text_blocked_ = false;  // the last key-down had Ctrl or Alt held
