@@ -8,11 +8,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/script.h"
@@ -141,6 +144,10 @@ class PipeLink final : public Link {
     const char c = 'x';
     ASSERT_EQ(::write(fds_[1], &c, 1), 1);
   }
+  void take() {
+    char c = 0;
+    ASSERT_EQ(::read(fds_[0], &c, 1), 1);
+  }
 
  private:
   int fds_[2] = {-1, -1};
@@ -155,6 +162,50 @@ TEST(WindowPlatform, DataOnTheLinkWakesTheWait) {
   // Were the link not watched, this wait would last a minute.
   const auto start = std::chrono::steady_clock::now();
   w.plat->wait_for_input(60000, true);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// Data that arrives at any moment of the wait's hand-over to the watching
+// thread (before it starts, while it polls, as it stops) still ends that
+// wait. Under ThreadSanitizer this also checks the hand-over itself.
+TEST(WindowPlatform, DataArrivingAtAnyMomentOfManyWaitsEndsEachOne) {
+  auto link = std::make_unique<PipeLink>();
+  PipeLink* pipe = link.get();
+  DummyWindow w(std::move(link));
+  ASSERT_TRUE(w.plat);
+  constexpr int kRounds = 300;
+  std::mutex m;
+  std::condition_variable cv;
+  int delivered = 0;
+  int taken = -1;  // the writer delivers round i once taken is i - 1
+  std::thread writer([&] {
+    for (int i = 1; i <= kRounds; ++i) {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return taken == i - 1; });
+      lock.unlock();
+      pipe->deliver();
+      lock.lock();
+      delivered = i;
+      cv.notify_all();
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 1; i <= kRounds; ++i) {
+    // A wait that nothing ends: the hand-over is taken back while the
+    // thread still watches.
+    w.plat->wait_for_input(1, true);
+    {
+      std::lock_guard lock(m);
+      taken = i - 1;
+    }
+    cv.notify_all();
+    // Were the delivery missed, this wait would last a minute.
+    w.plat->wait_for_input(60000, true);
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return delivered == i; });
+    pipe->take();
+  }
+  writer.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
