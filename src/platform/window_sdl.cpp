@@ -26,6 +26,9 @@
 #include "platform/keymap_sdl.h"
 #include "platform/platform.h"
 
+// Last: it brings Xlib's macros, which nothing above should see.
+#include <SDL_syswm.h>
+
 namespace orv::platform {
 
 namespace {
@@ -380,8 +383,9 @@ class WindowPlatform final : public Platform {
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
       frame_interval_ms_ = std::clamp(1000 / mode.refresh_rate, 4, 33);
-    wake_event_ = SDL_RegisterEvents(1);
-    if (wake_event_ != static_cast<Uint32>(-1)) {
+    x11_fd_ = x11_connection(window_);
+    wake_event_ = x11_fd_ >= 0 ? 0 : SDL_RegisterEvents(1);
+    if (x11_fd_ < 0 && wake_event_ != static_cast<Uint32>(-1)) {
       watcher_ = std::make_unique<LinkWatcher>(wake_event_);
       if (!watcher_->usable()) watcher_.reset();
     }
@@ -472,9 +476,13 @@ class WindowPlatform final : public Platform {
       return;
     }
     show_before_rest();
+    if (x11_fd_ >= 0) {
+      rest(timeout_ms, link_fd);
+      return;
+    }
     const bool watch = link_fd >= 0 && watcher_;
     if (watch) watcher_->arm(link_fd);
-    sleep_on_events(timeout_ms);
+    rest(timeout_ms, -1);
     if (watch) watcher_->disarm();
     // The events that ended the wait stay queued for the next keyboard
     // read, which takes them in.
@@ -488,7 +496,7 @@ class WindowPlatform final : public Platform {
       show_before_rest();
       const std::int64_t now = ticks_ms();
       if (now >= end) return;
-      sleep_on_events(static_cast<int>(end - now));
+      rest(static_cast<int>(end - now), -1);
     }
   }
 
@@ -499,6 +507,49 @@ class WindowPlatform final : public Platform {
   void show_before_rest() {
     next_frame_ms_ = 0;
     present();
+  }
+
+  // A sleep of the program, after the picture was made current. Nothing is
+  // drawn while it sleeps, so the display-rate limit counts from the
+  // wake-up: the first look at the page comes a frame after it, not at
+  // once (which in an idle loop would compare an unchanged page twice per
+  // round).
+  // On X11 it sleeps on the X connection and the link (`link_fd`, when not
+  // -1) together; elsewhere the link watcher's wake-up event stands for the
+  // link.
+  void rest(int timeout_ms, int link_fd) {
+    if (x11_fd_ >= 0)
+      sleep_on_x11(timeout_ms, link_fd);
+    else
+      sleep_on_events(timeout_ms);
+    next_frame_ms_ = ticks_ms() + frame_interval_ms_;
+  }
+
+  // What SDL's own wait does on X11, with the link's descriptor beside the
+  // connection's, so that no thread has to watch the link. Drawing may have
+  // read events off the connection (the drawing waits for the server's
+  // reply); pumping moves them into SDL's queue, after which nothing is
+  // held back in Xlib and the descriptor tells of the next event.
+  void sleep_on_x11(int timeout_ms, int link_fd) {
+    if (timeout_ms <= 0) return;
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    pollfd p[2] = {{x11_fd_, POLLIN, 0}, {link_fd, POLLIN, 0}};
+    ::poll(p, link_fd >= 0 ? 2 : 1, timeout_ms);
+  }
+
+  // The descriptor of the window's X connection, or -1 when the window is
+  // not on X11.
+  static int x11_connection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+      return ConnectionNumber(info.info.x11.display);
+#else
+    (void)window;
+#endif
+    return -1;
   }
 
   // Sleeps until an SDL event (a key, a window change, the link watcher's
@@ -657,8 +708,10 @@ class WindowPlatform final : public Platform {
   std::deque<Key> keys_;
   bool text_blocked_ = false;  // the last key-down had Ctrl or Alt held
 
+  int x11_fd_ = -1;  // the X connection's descriptor; -1 off X11
   Uint32 wake_event_ = 0;
-  std::unique_ptr<LinkWatcher> watcher_;  // null when no thread could start
+  // Off X11 only; null there too when no thread could start.
+  std::unique_ptr<LinkWatcher> watcher_;
 
   bool audio_tried_ = false;
   bool audio_started_ = false;
