@@ -509,14 +509,13 @@ class WindowPlatform final : public Platform {
     present();
   }
 
-  // A sleep of the program, after the picture was made current. Nothing is
-  // drawn while it sleeps, so the display-rate limit counts from the
-  // wake-up: the first look at the page comes a frame after it, not at
-  // once (which in an idle loop would compare an unchanged page twice per
-  // round).
-  // On X11 it sleeps on the X connection and the link (`link_fd`, when not
-  // -1) together; elsewhere the link watcher's wake-up event stands for the
-  // link.
+  // A sleep of the program, after the picture was made current: on X11 on
+  // the X connection and the link (`link_fd`, when not -1) together,
+  // elsewhere on SDL's events, among them the link watcher's wake-up.
+  // Nothing is drawn while the program sleeps, so the display-rate limit
+  // counts from the wake-up: the first look at the page comes a frame
+  // later, not at once (which in an idle loop would compare an unchanged
+  // page twice per round).
   void rest(int timeout_ms, int link_fd) {
     if (x11_fd_ >= 0)
       sleep_on_x11(timeout_ms, link_fd);
