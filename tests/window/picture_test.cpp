@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/window_sdl.h"
 #include "testlib/test_platform.h"
+#include "window/virtual_display.h"
 
 namespace orv::platform {
 namespace {
@@ -179,7 +180,8 @@ SDL_Window* the_window() {
 // bars; returns the first difference, or an empty text.
 std::string window_differs(SDL_Window* window, const std::vector<std::uint8_t>& page) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || surface->format->BytesPerPixel != 4) return "no 32-bit window surface";
+  const int bpp = surface ? surface->format->BytesPerPixel : 0;
+  if (bpp != 2 && bpp != 4) return "no 16- or 32-bit window surface";
   const PictureStretch s(picture_area(surface->w, surface->h));
   const PixelRect a = s.area();
   WindowPixels want(surface->w, surface->h);
@@ -187,21 +189,20 @@ std::string window_differs(SDL_Window* window, const std::vector<std::uint8_t>& 
   const auto& pal = ega_palette();
   for (int y = 0; y < surface->h; ++y)
     for (int x = 0; x < surface->w; ++x) {
-      const Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
-      Uint8 r = 0, g = 0, b = 0;
-      SDL_GetRGB(v, surface->format, &r, &g, &b);
+      const auto* row = static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+      const Uint32 v = bpp == 4 ? reinterpret_cast<const Uint32*>(row)[x] : reinterpret_cast<const Uint16*>(row)[x];
       const bool inside = x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
       const std::uint32_t c = inside ? *want.at(x, y) - 100 : 0;
-      if (r != pal[c][0] || g != pal[c][1] || b != pal[c][2])
+      if (v != SDL_MapRGB(surface->format, pal[c][0], pal[c][1], pal[c][2]))
         return "window pixel " + std::to_string(x) + "," + std::to_string(y) + " of " + std::to_string(surface->w) +
                " x " + std::to_string(surface->h);
     }
   return {};
 }
 
-TEST(WindowPicture, TheWindowFollowsThePageThroughChangesAndAResize) {
-  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+// The dummy driver's 32-bit surface takes the palette directly; a 16-bit X
+// screen's surface takes it converted.
+void follow_the_page_through_changes_and_a_resize() {
   test::ScratchDir dir;
   std::string error;
   auto plat = make_window_platform(nullptr, Dos(dir.path()), 2, error);
@@ -231,6 +232,24 @@ TEST(WindowPicture, TheWindowFollowsThePageThroughChangesAndAResize) {
   page[0] = 15;
   plat->present_now();
   EXPECT_EQ(window_differs(window, page), "");
+}
+
+TEST(WindowPicture, TheWindowFollowsThePageThroughChangesAndAResize) {
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  follow_the_page_through_changes_and_a_resize();
+}
+
+TEST(WindowPicture, OnASixteenBitScreenTheColoursAreConverted) {
+  const std::string xvfb = test::find_on_path("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+  test::ScratchDir fb;
+  test::VirtualDisplay display(xvfb, fb.path(), 16);
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  ScopedEnv video("SDL_VIDEODRIVER", "x11");
+  ScopedEnv where("DISPLAY", display.name().c_str());
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  follow_the_page_through_changes_and_a_resize();
 }
 
 // A picture drawn just before the program rests is in the window while it

@@ -54,12 +54,12 @@ void stop(pid_t pid) {
   ::waitpid(pid, &status, 0);
 }
 
-VirtualDisplay::VirtualDisplay(const std::string& xvfb, const std::string& fb_dir) : fb_dir_(fb_dir) {
+VirtualDisplay::VirtualDisplay(const std::string& xvfb, const std::string& fb_dir, int depth) : fb_dir_(fb_dir) {
   int ready[2];
   if (::pipe(ready) != 0) return;
   // -displayfd: the server picks a free display and writes its number
   // when it accepts connections.
-  pid_ = spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-fbdir", fb_dir,
+  pid_ = spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x" + std::to_string(depth), "-fbdir", fb_dir,
                 "-nolisten", "tcp", "-wr"},
                {}, {}, -1, ready[1]);
   ::close(ready[1]);

@@ -20,11 +20,11 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 // Ends a child started by `spawn` and reaps it.
 void stop(pid_t pid);
 
-// A virtual X server of 1280 x 1024 at 24 bits whose screen is kept in a
-// file (XWD format) in `fb_dir` that a test can read as a screenshot.
+// A virtual X server of 1280 x 1024 at `depth` bits whose screen is kept
+// in a file (XWD format) in `fb_dir` that a test can read as a screenshot.
 class VirtualDisplay {
  public:
-  VirtualDisplay(const std::string& xvfb, const std::string& fb_dir);
+  VirtualDisplay(const std::string& xvfb, const std::string& fb_dir, int depth = 24);
   ~VirtualDisplay();
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
