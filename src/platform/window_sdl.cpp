@@ -528,10 +528,12 @@ class WindowPlatform final : public Platform {
   // connection's, so that no thread has to watch the link. Drawing may have
   // read events off the connection (the drawing waits for the server's
   // reply); pumping moves them into SDL's queue, after which nothing is
-  // held back in Xlib and the descriptor tells of the next event.
+  // held back in Xlib and the descriptor tells of the next event. Without
+  // a drawing since the last pump there is nothing to move.
   void sleep_on_x11(int timeout_ms, int link_fd) {
     if (timeout_ms <= 0) return;
-    SDL_PumpEvents();
+    if (drew_since_pump_) SDL_PumpEvents();
+    drew_since_pump_ = false;
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     pollfd p[2] = {{x11_fd_, POLLIN, 0}, {link_fd, POLLIN, 0}};
     ::poll(p, link_fd >= 0 ? 2 : 1, timeout_ms);
@@ -565,6 +567,7 @@ class WindowPlatform final : public Platform {
   // would read it again for each event).
   void pump_events() {
     SDL_PumpEvents();
+    drew_since_pump_ = false;
     SDL_Event e;
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       switch (e.type) {
@@ -631,7 +634,9 @@ class WindowPlatform final : public Platform {
     std::memcpy(shown_.data(), frame.data(), kPagePixels);
     // A window resized since the events were read has a new surface: the
     // next frame draws it whole.
-    if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+    if (rects.empty()) return;
+    drew_since_pump_ = true;
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
       window_dirty_ = true;
   }
 
@@ -654,6 +659,7 @@ class WindowPlatform final : public Platform {
     if (!area.empty()) draw_rect(surface, frame, area);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     shown_.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(kPagePixels));
+    drew_since_pump_ = true;
     window_dirty_ = SDL_UpdateWindowSurface(window_) != 0;
   }
 
@@ -708,6 +714,7 @@ class WindowPlatform final : public Platform {
   bool text_blocked_ = false;  // the last key-down had Ctrl or Alt held
 
   int x11_fd_ = -1;  // the X connection's descriptor; -1 off X11
+  bool drew_since_pump_ = false;  // the window was drawn after the last event pump
   Uint32 wake_event_ = 0;
   // Off X11 only; null there too when no thread could start.
   std::unique_ptr<LinkWatcher> watcher_;
