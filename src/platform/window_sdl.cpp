@@ -1,6 +1,13 @@
 // The window platform: the visible page in an SDL2 window, the keyboard
 // through SDL's key and text events, and the PC speaker as a square wave on
 // SDL's audio device.
+//
+// The page is stretched into the window's own pixels (SDL's window surface)
+// by this file, and only the parts that changed since the last picture are
+// drawn and handed to the display. No renderer is made: the picture is a
+// 16-colour page whose idle changes are a few lamps, and a renderer would
+// redraw and present the whole window for each of them (on a machine
+// without a GPU through Mesa's software rasteriser and its threads).
 #include "platform/window_sdl.h"
 
 #include <SDL.h>
@@ -18,6 +25,9 @@
 
 #include "platform/keymap_sdl.h"
 #include "platform/platform.h"
+
+// Last: it brings Xlib's macros, which nothing above should see.
+#include <SDL_syswm.h>
 
 namespace orv::platform {
 
@@ -170,6 +180,154 @@ class LinkWatcher {
   std::thread thread_;  // last: started once the members above exist
 };
 
+// Changes are found per tile of the page; neighbouring changed tiles make
+// one rectangle. 32 x 10 divides the page exactly (20 x 35 tiles).
+constexpr int kTileWidth = 32;
+constexpr int kTileHeight = 10;
+constexpr int kTileColumns = kScreenWidth / kTileWidth;
+constexpr int kTileRows = kScreenHeight / kTileHeight;
+// More rectangles than this are handed over as their bounding box: past
+// it, the display's cost per rectangle outweighs the pixels saved.
+constexpr std::size_t kMaxRegions = 48;
+constexpr std::size_t kPagePixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+
+}  // namespace
+
+PixelRect picture_area(int window_w, int window_h) {
+  if (window_w <= 0 || window_h <= 0) return {};
+  PixelRect r;
+  if (std::int64_t{window_w} * 3 >= std::int64_t{window_h} * 4) {
+    r.h = window_h;
+    r.w = static_cast<int>(std::int64_t{window_h} * 4 / 3);
+  } else {
+    r.w = window_w;
+    r.h = static_cast<int>(std::int64_t{window_w} * 3 / 4);
+  }
+  r.x = (window_w - r.w) / 2;
+  r.y = (window_h - r.h) / 2;
+  return r;
+}
+
+std::vector<PixelRect> changed_regions(Frame before, Frame after) {
+  std::vector<PixelRect> out;
+  if (before.size() < kPagePixels || after.size() < kPagePixels) {
+    out.push_back({0, 0, kScreenWidth, kScreenHeight});
+    return out;
+  }
+  bool dirty[kTileRows][kTileColumns] = {};
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* a = before.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    const std::uint8_t* b = after.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+    if (std::memcmp(a, b, kScreenWidth) == 0) continue;
+    bool* row = dirty[y / kTileHeight];
+    for (int t = 0; t < kTileColumns; ++t)
+      if (!row[t] && std::memcmp(a + t * kTileWidth, b + t * kTileWidth, kTileWidth) != 0) row[t] = true;
+  }
+  // Runs of changed tiles in each tile row; a run directly below one of
+  // the same columns lengthens that rectangle instead of starting one.
+  std::size_t previous_row_begin = 0;
+  for (int ty = 0; ty < kTileRows; ++ty) {
+    const std::size_t row_begin = out.size();
+    for (int t = 0; t < kTileColumns;) {
+      if (!dirty[ty][t]) {
+        ++t;
+        continue;
+      }
+      const int t0 = t;
+      while (t < kTileColumns && dirty[ty][t]) ++t;
+      const PixelRect run{t0 * kTileWidth, ty * kTileHeight, (t - t0) * kTileWidth, kTileHeight};
+      bool merged = false;
+      for (std::size_t i = previous_row_begin; i < row_begin && !merged; ++i) {
+        PixelRect& above = out[i];
+        if (above.x == run.x && above.w == run.w && above.y + above.h == run.y) {
+          above.h += run.h;
+          merged = true;
+        }
+      }
+      if (!merged) out.push_back(run);
+    }
+    // Rectangles that reached this tile row stay open for the next one.
+    std::size_t open = row_begin;
+    for (std::size_t i = previous_row_begin; i < row_begin; ++i)
+      if (out[i].y + out[i].h == (ty + 1) * kTileHeight) open = std::min(open, i);
+    previous_row_begin = open;
+  }
+  if (out.size() > kMaxRegions) {
+    int x0 = kScreenWidth, y0 = kScreenHeight, x1 = 0, y1 = 0;
+    for (const PixelRect& r : out) {
+      x0 = std::min(x0, r.x);
+      y0 = std::min(y0, r.y);
+      x1 = std::max(x1, r.x + r.w);
+      y1 = std::max(y1, r.y + r.h);
+    }
+    out.assign(1, PixelRect{x0, y0, x1 - x0, y1 - y0});
+  }
+  return out;
+}
+
+PictureStretch::PictureStretch(PixelRect area) : area_(area) {
+  if (area_.empty()) {
+    area_ = {};
+    return;
+  }
+  // The page pixel under the centre of each window pixel, in whole
+  // numbers: (2i + 1) / 2 window pixels times page size over area size.
+  page_col_.resize(static_cast<std::size_t>(area_.w));
+  page_row_.resize(static_cast<std::size_t>(area_.h));
+  for (int x = 0; x < area_.w; ++x)
+    page_col_[static_cast<std::size_t>(x)] =
+        static_cast<int>((2 * std::int64_t{x} + 1) * kScreenWidth / (2 * std::int64_t{area_.w}));
+  for (int y = 0; y < area_.h; ++y)
+    page_row_[static_cast<std::size_t>(y)] =
+        static_cast<int>((2 * std::int64_t{y} + 1) * kScreenHeight / (2 * std::int64_t{area_.h}));
+  auto firsts = [](const std::vector<int>& shows, int page_size) {
+    std::vector<int> first(static_cast<std::size_t>(page_size) + 1, static_cast<int>(shows.size()));
+    int i = static_cast<int>(shows.size());
+    for (int c = page_size; c >= 0; --c) {
+      while (i > 0 && shows[static_cast<std::size_t>(i - 1)] >= c) --i;
+      first[static_cast<std::size_t>(c)] = i;
+    }
+    return first;
+  };
+  first_col_ = firsts(page_col_, kScreenWidth);
+  first_row_ = firsts(page_row_, kScreenHeight);
+}
+
+PixelRect PictureStretch::window_rect(PixelRect page_rect) const {
+  if (area_.empty()) return {};
+  const int x0 = std::clamp(page_rect.x, 0, kScreenWidth);
+  const int y0 = std::clamp(page_rect.y, 0, kScreenHeight);
+  const int x1 = std::clamp(page_rect.x + std::max(page_rect.w, 0), x0, kScreenWidth);
+  const int y1 = std::clamp(page_rect.y + std::max(page_rect.h, 0), y0, kScreenHeight);
+  const int wx0 = first_col_[static_cast<std::size_t>(x0)], wx1 = first_col_[static_cast<std::size_t>(x1)];
+  const int wy0 = first_row_[static_cast<std::size_t>(y0)], wy1 = first_row_[static_cast<std::size_t>(y1)];
+  if (wx1 <= wx0 || wy1 <= wy0) return {};
+  return {area_.x + wx0, area_.y + wy0, wx1 - wx0, wy1 - wy0};
+}
+
+void PictureStretch::draw(Frame page, PixelRect win, const std::uint32_t (&colours)[16], std::uint32_t* dst,
+                          std::ptrdiff_t pitch_px) const {
+  if (win.empty() || page.size() < kPagePixels) return;
+  const int cx = win.x - area_.x;
+  const int cy = win.y - area_.y;
+  int last_row = -1;
+  for (int j = 0; j < win.h; ++j) {
+    std::uint32_t* out = dst + j * pitch_px;
+    const int r = page_row_[static_cast<std::size_t>(cy + j)];
+    if (r == last_row) {
+      // Another window row of the same page row: a copy of the one above.
+      std::memcpy(out, out - pitch_px, static_cast<std::size_t>(win.w) * sizeof(std::uint32_t));
+      continue;
+    }
+    last_row = r;
+    const std::uint8_t* src = page.data() + static_cast<std::ptrdiff_t>(r) * kScreenWidth;
+    const int* cols = page_col_.data() + cx;
+    for (int i = 0; i < win.w; ++i) out[i] = colours[src[cols[i]] & 15];
+  }
+}
+
+namespace {
+
 class WindowPlatform final : public Platform {
  public:
   WindowPlatform(std::unique_ptr<Link> link, Dos dos) : Platform(std::move(link), std::move(dos)) {}
@@ -178,8 +336,6 @@ class WindowPlatform final : public Platform {
     watcher_.reset();
     if (audio_device_ != 0) SDL_CloseAudioDevice(audio_device_);
     if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
@@ -200,6 +356,14 @@ class WindowPlatform final : public Platform {
       return false;
     }
     video_started_ = true;
+    // On X11 the window's pixels go to the server through shared memory.
+    // SDL would otherwise put them through an OpenGL texture first, and
+    // without a GPU that is Mesa's software rasteriser with a thread per
+    // processor, presenting the whole window for every lamp step. (Other
+    // video drivers may have no window pixels of their own and keep SDL's
+    // choice; SDL_FRAMEBUFFER_ACCELERATION in the environment still rules.)
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     scale = std::max(scale, 1);
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -212,28 +376,16 @@ class WindowPlatform final : public Platform {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, kWindowWidth / 2, kWindowHeight / 2);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) {
-      error = std::string("cannot draw in the window: ") + SDL_GetError();
-      return false;
-    }
-    // The 640 x 350 page fills a 640 x 480 logical picture; SDL keeps that
-    // picture's aspect at any window size, with black bars beside it.
-    SDL_RenderSetLogicalSize(renderer_, kWindowWidth, kWindowHeight);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
-    if (!texture_) {
+    if (!SDL_GetWindowSurface(window_)) {
       error = std::string("cannot draw in the window: ") + SDL_GetError();
       return false;
     }
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
       frame_interval_ms_ = std::clamp(1000 / mode.refresh_rate, 4, 33);
-    const auto& pal = ega_palette();
-    for (int i = 0; i < 16; ++i)
-      argb_[i] = 0xFF000000u | (Uint32{pal[i][0]} << 16) | (Uint32{pal[i][1]} << 8) | Uint32{pal[i][2]};
-    wake_event_ = SDL_RegisterEvents(1);
-    if (wake_event_ != static_cast<Uint32>(-1)) {
+    x11_fd_ = x11_connection(window_);
+    wake_event_ = x11_fd_ >= 0 ? 0 : SDL_RegisterEvents(1);
+    if (x11_fd_ < 0 && wake_event_ != static_cast<Uint32>(-1)) {
       watcher_ = std::make_unique<LinkWatcher>(wake_event_);
       if (!watcher_->usable()) watcher_.reset();
     }
@@ -241,16 +393,15 @@ class WindowPlatform final : public Platform {
     return true;
   }
 
-  // Cheap when called often: between frames it only reads the clock.
+  // Cheap when called often: between frames it only reads the clock. What
+  // it holds back is shown before the program next rests, so no wait needs
+  // to wake early for it.
   void present() override {
     const std::int64_t now = ticks_ms();
-    if (now < next_frame_ms_) {
-      frame_owed_ = true;
-      return;
-    }
+    if (now < next_frame_ms_) return;
     next_frame_ms_ = now + frame_interval_ms_;
-    frame_owed_ = false;
-    pump_events();
+    // Window events (a resize) are taken by the keyboard reads and waits;
+    // one that arrives after them is drawn for on the next frame.
     draw_if_changed();
   }
 
@@ -320,34 +471,88 @@ class WindowPlatform final : public Platform {
 
   void native_wait(int timeout_ms, int link_fd) override {
     pump_events();
-    present();
-    if (!keys_.empty()) return;
-    // A frame held back by the throttle is shown when its time comes.
-    if (frame_owed_)
-      timeout_ms = static_cast<int>(std::clamp<std::int64_t>(next_frame_ms_ - ticks_ms(), 1, timeout_ms));
+    if (!keys_.empty()) {
+      present();
+      return;
+    }
+    show_before_rest();
+    if (x11_fd_ >= 0) {
+      rest(timeout_ms, link_fd);
+      return;
+    }
     const bool watch = link_fd >= 0 && watcher_;
     if (watch) watcher_->arm(link_fd);
-    sleep_on_events(timeout_ms);
+    rest(timeout_ms, -1);
     if (watch) watcher_->disarm();
-    pump_events();
-    present();
+    // The events that ended the wait stay queued for the next keyboard
+    // read, which takes them in.
   }
 
   void native_pause(int ms, bool key_ends) override {
     const std::int64_t end = ticks_ms() + ms;
     for (;;) {
       pump_events();
-      present();
       if (key_ends && !keys_.empty()) return;
+      show_before_rest();
       const std::int64_t now = ticks_ms();
       if (now >= end) return;
-      std::int64_t slice = end - now;
-      if (frame_owed_) slice = std::clamp<std::int64_t>(next_frame_ms_ - now, 1, slice);
-      sleep_on_events(static_cast<int>(slice));
+      rest(static_cast<int>(end - now), -1);
     }
   }
 
  private:
+  // Before the program sleeps, the window shows what it has drawn, past
+  // the display-rate limit (every wait and pause of the program is 12 ms or
+  // more, which keeps within the display's pace).
+  void show_before_rest() {
+    next_frame_ms_ = 0;
+    present();
+  }
+
+  // A sleep of the program, after the picture was made current: on X11 on
+  // the X connection and the link (`link_fd`, when not -1) together,
+  // elsewhere on SDL's events, among them the link watcher's wake-up.
+  // Nothing is drawn while the program sleeps, so the display-rate limit
+  // counts from the wake-up: the first look at the page comes a frame
+  // later, not at once (which in an idle loop would compare an unchanged
+  // page twice per round).
+  void rest(int timeout_ms, int link_fd) {
+    if (x11_fd_ >= 0)
+      sleep_on_x11(timeout_ms, link_fd);
+    else
+      sleep_on_events(timeout_ms);
+    next_frame_ms_ = ticks_ms() + frame_interval_ms_;
+  }
+
+  // What SDL's own wait does on X11, with the link's descriptor beside the
+  // connection's, so that no thread has to watch the link. Drawing may have
+  // read events off the connection (the drawing waits for the server's
+  // reply); pumping moves them into SDL's queue, after which nothing is
+  // held back in Xlib and the descriptor tells of the next event. Without
+  // a drawing since the last pump there is nothing to move.
+  void sleep_on_x11(int timeout_ms, int link_fd) {
+    if (timeout_ms <= 0) return;
+    if (drew_since_pump_) SDL_PumpEvents();
+    drew_since_pump_ = false;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    pollfd p[2] = {{x11_fd_, POLLIN, 0}, {link_fd, POLLIN, 0}};
+    ::poll(p, link_fd >= 0 ? 2 : 1, timeout_ms);
+  }
+
+  // The descriptor of the window's X connection, or -1 when the window is
+  // not on X11.
+  static int x11_connection(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display)
+      return ConnectionNumber(info.info.x11.display);
+#else
+    (void)window;
+#endif
+    return -1;
+  }
+
   // Sleeps until an SDL event (a key, a window change, the link watcher's
   // wake-up) arrives or `timeout_ms` passes; the event stays queued.
   void sleep_on_events(int timeout_ms) {
@@ -358,9 +563,13 @@ class WindowPlatform final : public Platform {
     if (!k.empty() && keys_.size() < kKeyQueueLimit) keys_.push_back(std::move(k));
   }
 
+  // Reads the window system once and takes every queued event (SDL_PollEvent
+  // would read it again for each event).
   void pump_events() {
+    SDL_PumpEvents();
+    drew_since_pump_ = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       switch (e.type) {
         case SDL_QUIT:
           push_key(Key(1, kCtrlX));
@@ -389,40 +598,81 @@ class WindowPlatform final : public Platform {
               break;
           }
           break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
-          window_dirty_ = true;
-          break;
         default:
           break;
       }
     }
   }
 
-  // Uploads and shows the visible page when it differs from the picture
-  // on display or the window needs drawing again.
+  // Draws the parts of the visible page that differ from the picture in
+  // the window, or the whole window when it needs drawing again, and hands
+  // just those pixels to the display.
   void draw_if_changed() {
     if (!observer_.visible_frame) return;
     const Frame frame = observer_.visible_frame();
-    constexpr std::size_t kPixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
-    if (frame.size() < kPixels) return;
-    if (!window_dirty_ && shown_.size() == kPixels && std::memcmp(shown_.data(), frame.data(), kPixels) == 0)
+    if (frame.size() < kPagePixels) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (surface->w != surface_w_ || surface->h != surface_h_ || surface->format->format != surface_format_)
+      window_dirty_ = true;
+    if (window_dirty_ || shown_.size() != kPagePixels) {
+      draw_whole(surface, frame);
       return;
-    shown_.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(kPixels));
-    window_dirty_ = false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-      const std::uint8_t* src = shown_.data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-      for (int x = 0; x < kScreenWidth; ++x) row[x] = argb_[src[x] & 15];
     }
-    SDL_UnlockTexture(texture_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    const std::vector<PixelRect> regions = changed_regions(shown_, frame);
+    if (regions.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(regions.size());
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    for (const PixelRect& r : regions) {
+      const PixelRect win = stretch_.window_rect(r);
+      if (win.empty()) continue;
+      draw_rect(surface, frame, win);
+      rects.push_back({win.x, win.y, win.w, win.h});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    std::memcpy(shown_.data(), frame.data(), kPagePixels);
+    // A window resized since the events were read has a new surface: the
+    // next frame draws it whole.
+    if (rects.empty()) return;
+    drew_since_pump_ = true;
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+      window_dirty_ = true;
+  }
+
+  // The whole window: black bars around the page stretched to 4:3.
+  void draw_whole(SDL_Surface* surface, Frame frame) {
+    surface_w_ = surface->w;
+    surface_h_ = surface->h;
+    surface_format_ = surface->format->format;
+    stretch_ = PictureStretch(picture_area(surface->w, surface->h));
+    // Colours in the surface's own pixel format when it has 32-bit pixels;
+    // other formats are drawn as ARGB8888 and converted.
+    const auto& pal = ega_palette();
+    direct_ = surface->format->BytesPerPixel == 4;
+    for (int i = 0; i < 16; ++i)
+      colours_[i] = direct_ ? SDL_MapRGB(surface->format, pal[i][0], pal[i][1], pal[i][2])
+                            : 0xFF000000u | (Uint32{pal[i][0]} << 16) | (Uint32{pal[i][1]} << 8) | Uint32{pal[i][2]};
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const PixelRect& area = stretch_.area();
+    if (!area.empty()) draw_rect(surface, frame, area);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    shown_.assign(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(kPagePixels));
+    drew_since_pump_ = true;
+    window_dirty_ = SDL_UpdateWindowSurface(window_) != 0;
+  }
+
+  void draw_rect(SDL_Surface* surface, Frame frame, PixelRect win) {
+    auto* base = static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(win.y) * surface->pitch;
+    if (direct_) {
+      stretch_.draw(frame, win, colours_, reinterpret_cast<std::uint32_t*>(base) + win.x, surface->pitch / 4);
+      return;
+    }
+    scratch_.resize(static_cast<std::size_t>(win.w) * static_cast<std::size_t>(win.h));
+    stretch_.draw(frame, win, colours_, scratch_.data(), win.w);
+    SDL_ConvertPixels(win.w, win.h, SDL_PIXELFORMAT_ARGB8888, scratch_.data(), win.w * 4, surface->format->format,
+                      base + static_cast<std::ptrdiff_t>(win.x) * surface->format->BytesPerPixel, surface->pitch);
   }
 
   // Opens the audio device on the first tone. Without one, tones keep
@@ -446,21 +696,28 @@ class WindowPlatform final : public Platform {
   }
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
   bool video_started_ = false;
-  Uint32 argb_[16] = {};
   std::vector<std::uint8_t> shown_;  // the page as last drawn in the window
-  bool window_dirty_ = true;         // the window must be drawn again
+  bool window_dirty_ = true;         // the window must be drawn again, whole
+  // The window surface the picture was last laid out for.
+  int surface_w_ = 0;
+  int surface_h_ = 0;
+  Uint32 surface_format_ = 0;
+  PictureStretch stretch_;
+  std::uint32_t colours_[16] = {};    // the palette as the surface's pixels
+  bool direct_ = true;                // colours_ are the surface's own format
+  std::vector<std::uint32_t> scratch_;  // ARGB8888 pixels for other formats
   int frame_interval_ms_ = 16;       // from the display's refresh rate
   std::int64_t next_frame_ms_ = 0;   // present() does nothing before this
-  bool frame_owed_ = false;          // a present() was held back
 
   std::deque<Key> keys_;
   bool text_blocked_ = false;  // the last key-down had Ctrl or Alt held
 
+  int x11_fd_ = -1;  // the X connection's descriptor; -1 off X11
+  bool drew_since_pump_ = false;  // the window was drawn after the last event pump
   Uint32 wake_event_ = 0;
-  std::unique_ptr<LinkWatcher> watcher_;  // null when no thread could start
+  // Off X11 only; null there too when no thread could start.
+  std::unique_ptr<LinkWatcher> watcher_;
 
   bool audio_tried_ = false;
   bool audio_started_ = false;

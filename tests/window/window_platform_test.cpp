@@ -8,16 +8,20 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/script.h"
 #include "platform/window_sdl.h"
 #include "testlib/test_platform.h"
+#include "window/virtual_display.h"
 
 namespace orv::platform {
 namespace {
@@ -44,11 +48,14 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-// A window on the dummy video driver, with silent audio unless a test
-// asks for the disk driver.
+// A window on the dummy video driver (or, given a display, on X11), with
+// silent audio unless a test asks for the disk driver.
 struct DummyWindow {
-  explicit DummyWindow(std::unique_ptr<Link> link = nullptr, const std::string& audio = "dummy")
-      : video("SDL_VIDEODRIVER", "dummy"), sound("SDL_AUDIODRIVER", audio) {
+  explicit DummyWindow(std::unique_ptr<Link> link = nullptr, const std::string& audio = "dummy",
+                       const std::string& x_display = {})
+      : video("SDL_VIDEODRIVER", x_display.empty() ? "dummy" : "x11"),
+        sound("SDL_AUDIODRIVER", audio),
+        display("DISPLAY", x_display) {
     std::string error;
     plat = make_window_platform(std::move(link), Dos(dir.path()), 1, error);
     EXPECT_TRUE(plat) << error;
@@ -56,8 +63,39 @@ struct DummyWindow {
   ScratchDir dir;
   ScopedEnv video;
   ScopedEnv sound;
+  ScopedEnv display;
   std::unique_ptr<Platform> plat;
 };
+
+// One virtual X server for the tests that run on X11 as well; empty when
+// Xvfb is not installed or did not start.
+std::string x_display() {
+  static ScratchDir fb;
+  static const std::string xvfb = test::find_on_path("Xvfb");
+  // Ended when the test program ends.
+  static const std::unique_ptr<test::VirtualDisplay> server =
+      xvfb.empty() ? nullptr : std::make_unique<test::VirtualDisplay>(xvfb, fb.path());
+  return server ? server->name() : std::string{};
+}
+
+// The waits rest on SDL's event wait and the link watcher's thread on
+// the dummy driver, and on one poll of the X connection and the link on
+// X11: both must end for a key and for data.
+class WindowWaits : public ::testing::TestWithParam<bool> {
+ protected:
+  // The X display of the X11 run, empty for the dummy driver.
+  std::string display() {
+    if (!GetParam()) return {};
+    const std::string d = x_display();
+    if (d.empty()) ADD_FAILURE() << "Xvfb is installed but did not start";
+    return d;
+  }
+  // The X11 run is skipped where Xvfb is not installed.
+  bool skip() { return GetParam() && test::find_on_path("Xvfb").empty(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowWaits, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? std::string("x11") : std::string("dummy"); });
 
 void push_key_down(SDL_Keycode sym, SDL_Scancode scan, std::uint16_t mod) {
   SDL_Event e{};
@@ -105,8 +143,9 @@ TEST(WindowPlatform, KeyAndTextEventsGiveEachKeyOnce) {
   EXPECT_EQ(got, want);
 }
 
-TEST(WindowPlatform, AWaitingKeyEndsAPauseAndStaysUnread) {
-  DummyWindow w;
+TEST_P(WindowWaits, AWaitingKeyEndsAPauseAndStaysUnread) {
+  if (skip()) GTEST_SKIP() << "Xvfb is not installed";
+  DummyWindow w(nullptr, "dummy", display());
   ASSERT_TRUE(w.plat);
   push_key_down(SDLK_x, SDL_SCANCODE_X, KMOD_NONE);
   push_text("x");
@@ -141,20 +180,70 @@ class PipeLink final : public Link {
     const char c = 'x';
     ASSERT_EQ(::write(fds_[1], &c, 1), 1);
   }
+  void take() {
+    char c = 0;
+    ASSERT_EQ(::read(fds_[0], &c, 1), 1);
+  }
 
  private:
   int fds_[2] = {-1, -1};
 };
 
-TEST(WindowPlatform, DataOnTheLinkWakesTheWait) {
+TEST_P(WindowWaits, DataOnTheLinkWakesTheWait) {
+  if (skip()) GTEST_SKIP() << "Xvfb is not installed";
   auto link = std::make_unique<PipeLink>();
   PipeLink* pipe = link.get();
-  DummyWindow w(std::move(link));
+  DummyWindow w(std::move(link), "dummy", display());
   ASSERT_TRUE(w.plat);
   pipe->deliver();
   // Were the link not watched, this wait would last a minute.
   const auto start = std::chrono::steady_clock::now();
   w.plat->wait_for_input(60000, true);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// Data that arrives at any moment of the wait's hand-over to the watching
+// thread (before it starts, while it polls, as it stops) still ends that
+// wait. Under ThreadSanitizer this also checks the hand-over itself.
+TEST_P(WindowWaits, DataArrivingAtAnyMomentOfManyWaitsEndsEachOne) {
+  if (skip()) GTEST_SKIP() << "Xvfb is not installed";
+  auto link = std::make_unique<PipeLink>();
+  PipeLink* pipe = link.get();
+  DummyWindow w(std::move(link), "dummy", display());
+  ASSERT_TRUE(w.plat);
+  constexpr int kRounds = 300;
+  std::mutex m;
+  std::condition_variable cv;
+  int delivered = 0;
+  int taken = -1;  // the writer delivers round i once taken is i - 1
+  std::thread writer([&] {
+    for (int i = 1; i <= kRounds; ++i) {
+      std::unique_lock lock(m);
+      cv.wait(lock, [&] { return taken == i - 1; });
+      lock.unlock();
+      pipe->deliver();
+      lock.lock();
+      delivered = i;
+      cv.notify_all();
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 1; i <= kRounds; ++i) {
+    // A wait that nothing ends: the hand-over is taken back while the
+    // thread still watches.
+    w.plat->wait_for_input(1, true);
+    {
+      std::lock_guard lock(m);
+      taken = i - 1;
+    }
+    cv.notify_all();
+    // Were the delivery missed, this wait would last a minute.
+    w.plat->wait_for_input(60000, true);
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return delivered == i; });
+    pipe->take();
+  }
+  writer.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 

@@ -22,94 +22,12 @@
 #include "platform/window_sdl.h"
 #include "testlib/program_run.h"
 #include "testlib/test_platform.h"
+#include "window/virtual_display.h"
 
 namespace orv::test {
 namespace {
 
 extern "C" char** environ;
-
-std::string find_on_path(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
-    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-// Starts `argv` with `env`, in `dir`, its standard output and error going
-// to `err_fd` (or nowhere when -1) and `extra_fd` kept open in the child.
-pid_t spawn(const std::vector<std::string>& argv_s, const std::vector<std::string>& env_s, const std::string& dir,
-            int err_fd, int extra_fd = -1) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(127);
-  const int out = err_fd >= 0 ? err_fd : ::open("/dev/null", O_WRONLY);
-  ::dup2(out, STDOUT_FILENO);
-  ::dup2(out, STDERR_FILENO);
-  for (int fd = 3; fd < 256; ++fd)
-    if (fd != extra_fd) ::close(fd);
-  std::vector<std::string> argv_copy = argv_s;
-  std::vector<std::string> env_copy = env_s;
-  std::vector<char*> argv;
-  std::vector<char*> envp;
-  for (std::string& a : argv_copy) argv.push_back(a.data());
-  for (std::string& e : env_copy) envp.push_back(e.data());
-  argv.push_back(nullptr);
-  envp.push_back(nullptr);
-  ::execve(argv[0], argv.data(), envp.data());
-  ::_exit(127);
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-}
-
-// A virtual X server of 1280 x 1024 at 24 bits whose screen is kept in a
-// file (XWD format) that the test reads as a screenshot.
-class VirtualDisplay {
- public:
-  VirtualDisplay(const std::string& xvfb, const std::string& fb_dir) : fb_dir_(fb_dir) {
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    // -displayfd: the server picks a free display and writes its number
-    // when it accepts connections.
-    pid_ = spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x1024x24", "-fbdir", fb_dir,
-                  "-nolisten", "tcp", "-wr"},
-                 {}, {}, -1, ready[1]);
-    ::close(ready[1]);
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd p{ready[0], POLLIN, 0};
-      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-      char c = 0;
-      if (::read(ready[0], &c, 1) != 1 || c == '\n') break;
-      number.push_back(c);
-    }
-    ::close(ready[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~VirtualDisplay() { stop(pid_); }
-  VirtualDisplay(const VirtualDisplay&) = delete;
-  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-  const std::string& name() const { return display_; }  // empty when it did not start
-  std::string screen_file() const { return fb_dir_ + "/Xvfb_screen0"; }
-
- private:
-  std::string fb_dir_;
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 struct Rgb {
   std::uint8_t r = 0, g = 0, b = 0;
