@@ -161,14 +161,16 @@ void prepare_picture_icons(Ega& e) {
 // picture. The CIM icon borrows a block of the placed picture.
 void draw_in_place_icons(Ui& ui, const screen::ScreenBlock& cim_block) {
   Ega& e = ui.ega;
+  const auto& places = icon_places();
   // F9: the word DOS between two rules.
   screen::draw_vector_text(ui, 465, 318, "DOS", 8);
   screen::draw_vector_text(ui, 466, 317, "DOS", 10);
   e.line(467, 323, 489, 323, 8);
   e.line(467, 306, 489, 306, 8);
-  // Ctrl-X: a blue plate saying EXIT.
-  e.fill_rect(21, 224, 52, 236, 9);
-  e.rect(21, 224, 52, 236, 0);
+  // Ctrl-X: a blue plate saying EXIT, the whole of its icon.
+  const IconPlace& exit = places[kIconExit];
+  e.fill_rect(exit.x1, exit.y1, exit.x2, exit.y2, 9);
+  e.rect(exit.x1, exit.y1, exit.x2, exit.y2, 0);
   screen::draw_small_vector_text(ui, 24, 233, "EXIT", 15);
   // Ctrl-Z: a broken frame with a diagonal and the two row counts.
   e.rect(65, 216, 87, 237, 0);
@@ -183,10 +185,11 @@ void draw_in_place_icons(Ui& ui, const screen::ScreenBlock& cim_block) {
     screen::draw_small_vector_text(ui, l.x, l.y, l.text, 5);
     screen::draw_small_vector_text(ui, l.x + 1, l.y, l.text, 5);
   }
-  // Ctrl-C: a C on yellow and IM on light blue.
-  e.fill_rect(63, 243, 85, 264, 14);
-  e.put_block(63, 243, cim_block, screen::PutMode::kXor);
-  e.fill_rect(85, 243, 93, 264, 9);
+  // Ctrl-C: a C on yellow and IM on light blue, the whole of its icon.
+  const IconPlace& cim = places[kIconCim];
+  e.fill_rect(cim.x1, cim.y1, 85, cim.y2, 14);
+  e.put_block(cim.x1, cim.y1, cim_block, screen::PutMode::kXor);
+  e.fill_rect(85, cim.y1, cim.x2, cim.y2, 9);
   screen::draw_small_vector_text(ui, 76, 256, "IM", 15);
 }
 
