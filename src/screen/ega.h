@@ -16,10 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace orv::screen {
 
-inline constexpr int kWidth = 640;
-inline constexpr int kHeight = 350;
+// A page is the frame the platform shows, pixel for pixel.
+inline constexpr int kWidth = platform::kScreenWidth;
+inline constexpr int kHeight = platform::kScreenHeight;
 inline constexpr int kPixels = kWidth * kHeight;
 
 // The 16 default colours of the adapter, by the indices every picture uses.

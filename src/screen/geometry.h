@@ -13,12 +13,18 @@ namespace orv::screen {
 
 struct Rect {
   int x1, y1, x2, y2;  // corners, inclusive
+  constexpr int width() const { return x2 - x1 + 1; }
+  constexpr int height() const { return y2 - y1 + 1; }
 };
 
 // The message line: the strip at the foot of the screen, text row 43.
 inline constexpr Rect kMessageLine{4, 336, 634, 344};
 inline constexpr int kMessageRow = 43;
 inline constexpr int kMessageTextY = 337;
+// The inside of the message bar's well, a pixel taller than the line above
+// and below: painted whole when the bar is drawn and when a field typed on
+// the line is redrawn.
+inline constexpr Rect kMessageWell{4, 335, 634, 345};
 
 // The panel's fields: each a cyan window and where its text is drawn.
 struct PanelField {

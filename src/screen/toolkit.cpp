@@ -9,10 +9,6 @@ namespace orv::screen {
 
 namespace {
 
-// The on-screen buttons are 52 x 25; the face is the 48 x 22 block inside.
-constexpr int kButtonWidth = 52;
-constexpr int kButtonHeight = 25;
-
 // Rows and columns of the name-list viewer.
 constexpr int kListFirstRow = 3;
 constexpr int kListRows = 22;
@@ -88,6 +84,12 @@ void press_button(Ui& ui, int number, int border, int shadow) {
   ui.ega.put_block(c.x + 3, pressing ? c.y + 3 : c.y + 2, face, PutMode::kCopy);
 }
 
+void draw_message_bar(Ui& ui) {
+  draw_panel(ui, 0, 331, 640, 18, 15, 8, 7, 0);
+  draw_panel(ui, 2, 333, 636, 14, 8, 15, 7, 0);
+  ui.ega.fill_rect(kMessageWell.x1, kMessageWell.y1, kMessageWell.x2, kMessageWell.y2, kMessageColour);
+}
+
 void clear_message_line(Ui& ui) {
   ui.ega.fill_rect(kMessageLine.x1, kMessageLine.y1, kMessageLine.x2, kMessageLine.y2, kMessageColour);
 }
@@ -134,7 +136,7 @@ std::string input_field(Ui& ui, int max_length, int row, int column, int colour,
       continue;
     }
     if (clear_x == 456) ui.ega.fill_rect(456, 302, 480, 312, 3);
-    else ui.ega.fill_rect(clear_x, 335, 634, 345, kMessageColour);
+    else ui.ega.fill_rect(clear_x, kMessageWell.y1, kMessageWell.x2, kMessageWell.y2, kMessageColour);
     ui.ega.locate(row, column);
     write_cells(ui.ega, row, column, deleted ? text + ' ' : text, colour);
     ui.ega.locate(row, column + length_of(text));

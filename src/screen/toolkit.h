@@ -38,6 +38,10 @@ void draw_panel(Ui& ui, int x, int y, int width, int height, int border, int sha
 // A box with 3-pixel light top/left and dark bottom/right bands.
 void draw_raised_box(Ui& ui, int x, int y, int width, int height, int highlight, int shadow,
                      int face);
+// The on-screen buttons: a face of 48 x 22 pixels in a box of 52 x 25
+// (drawn with an outline, so 55 x 28 pixels in all).
+inline constexpr int kButtonWidth = 52;
+inline constexpr int kButtonHeight = 25;
 // Buttons 1-10 are F1-F10, 11-14 the panel buttons at the left. (8, 15)
 // shows a button pressed, (15, 8) released; always pair them.
 void press_button(Ui& ui, int number, int border, int shadow);
@@ -52,6 +56,9 @@ ButtonCorner button_corner(int number);
 // wait early and stays unread), with the attention tune when sound is on
 // or `beep` is set.
 void show_message(Ui& ui, std::string_view text, bool beep = false);
+// Draws the message bar at the foot of the screen: a raised bar, its well,
+// and the line inside in its resting colour.
+void draw_message_bar(Ui& ui);
 // Clears the message line to its resting colour.
 void clear_message_line(Ui& ui);
 // Clears the message line and draws `text` centred on it, as show_message

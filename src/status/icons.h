@@ -11,6 +11,7 @@
 
 #include "platform/dos.h"
 #include "screen/ega.h"
+#include "screen/geometry.h"
 
 namespace orv::status {
 
@@ -63,5 +64,22 @@ struct IconPlace {
 
 // Where each icon is cut and where it goes, by IconId.
 const std::array<IconPlace, kIconCount>& icon_places();
+
+// The block of the placed picture that holds the CIM button's letter; it is
+// put by exclusive-or onto the button's yellow patch.
+inline constexpr screen::Rect kCimBlock{70, 47, 92, 68};
+
+// The icon each alert box shows.
+constexpr IconId alert_icon(screen::Alert alert) {
+  switch (alert) {
+    case screen::Alert::kShips: return kIconShipControl;
+    case screen::Alert::kMines: return kIconMines;
+    case screen::Alert::kAliens: return kIconAliens;
+    case screen::Alert::kPlanets: return kIconPlanets;
+    case screen::Alert::kPortClass: return kIconPortAlert;
+    case screen::Alert::kCount: break;
+  }
+  return kIconCount;
+}
 
 }  // namespace orv::status

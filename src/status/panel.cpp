@@ -52,20 +52,14 @@ void hatch_menu_area(Ega& e) {
 
 constexpr std::string_view kProductMark = "ORVANT@";  // '@' is the font's own mark
 
-void draw_message_bar(Ui& ui) {
-  raised(ui, 0, 331, 640, 18);
-  sunken(ui, 2, 333, 636, 14);
-  ui.ega.fill_rect(4, 335, 634, 345, screen::kMessageColour);
-}
-
 void draw_function_keys(Ui& ui) {
   raised(ui, 0, 298, 640, 32);
   sunken(ui, 2, 300, 552, 29);
   for (int n = 1; n <= 10; ++n) {
-    const int x = 4 + 55 * (n - 1);
-    raised(ui, x, 302, 52, 25, 1);
-    embossed(ui, x + 8, 312, "F", 8, 15, 4);
-    embossed(ui, x, 322, " " + std::to_string(n), 8, 15, 4);
+    const screen::ButtonCorner c = screen::button_corner(n);
+    raised(ui, c.x, c.y, screen::kButtonWidth, screen::kButtonHeight, 1);
+    embossed(ui, c.x + 8, c.y + 10, "F", 8, 15, 4);
+    embossed(ui, c.x, c.y + 20, " " + std::to_string(n), 8, 15, 4);
   }
 }
 
@@ -91,8 +85,13 @@ void draw_control_keys(Ui& ui) {
   sunken(ui, 2, 212, 111, 83);
   sunken(ui, 5, 204, 11, 6);
   sunken(ui, 99, 204, 11, 6);
-  for (int y : {214, 241, 268})
-    for (int x : {4, 59}) raised(ui, x, y, 52, 25, 1);
+  // The top pair (Ctrl-X, Ctrl-Z) is never shown pressed and so has no
+  // button number; buttons 11-14 are the two pairs below it.
+  for (int x : {4, 59}) raised(ui, x, 214, screen::kButtonWidth, screen::kButtonHeight, 1);
+  for (int n = 11; n <= 14; ++n) {
+    const screen::ButtonCorner c = screen::button_corner(n);
+    raised(ui, c.x, c.y, screen::kButtonWidth, screen::kButtonHeight, 1);
+  }
   for (const Letter& l : {Letter{"X", 9, 224}, Letter{"Z", 100, 224}, Letter{"Y", 9, 251},
                           Letter{"C", 100, 251}, Letter{"P", 9, 278}, Letter{"B", 100, 278}})
     embossed(ui, l.x, l.y, l.text, 8, 15, 4);
@@ -162,14 +161,16 @@ void prepare_picture_icons(Ega& e) {
 // picture. The CIM icon borrows a block of the placed picture.
 void draw_in_place_icons(Ui& ui, const screen::ScreenBlock& cim_block) {
   Ega& e = ui.ega;
+  const auto& places = icon_places();
   // F9: the word DOS between two rules.
   screen::draw_vector_text(ui, 465, 318, "DOS", 8);
   screen::draw_vector_text(ui, 466, 317, "DOS", 10);
   e.line(467, 323, 489, 323, 8);
   e.line(467, 306, 489, 306, 8);
-  // Ctrl-X: a blue plate saying EXIT.
-  e.fill_rect(21, 224, 52, 236, 9);
-  e.rect(21, 224, 52, 236, 0);
+  // Ctrl-X: a blue plate saying EXIT, the whole of its icon.
+  const IconPlace& exit = places[kIconExit];
+  e.fill_rect(exit.x1, exit.y1, exit.x2, exit.y2, 9);
+  e.rect(exit.x1, exit.y1, exit.x2, exit.y2, 0);
   screen::draw_small_vector_text(ui, 24, 233, "EXIT", 15);
   // Ctrl-Z: a broken frame with a diagonal and the two row counts.
   e.rect(65, 216, 87, 237, 0);
@@ -184,24 +185,24 @@ void draw_in_place_icons(Ui& ui, const screen::ScreenBlock& cim_block) {
     screen::draw_small_vector_text(ui, l.x, l.y, l.text, 5);
     screen::draw_small_vector_text(ui, l.x + 1, l.y, l.text, 5);
   }
-  // Ctrl-C: a C on yellow and IM on light blue.
-  e.fill_rect(63, 243, 85, 264, 14);
-  e.put_block(63, 243, cim_block, screen::PutMode::kXor);
-  e.fill_rect(85, 243, 93, 264, 9);
+  // Ctrl-C: a C on yellow and IM on light blue, the whole of its icon.
+  const IconPlace& cim = places[kIconCim];
+  e.fill_rect(cim.x1, cim.y1, 85, cim.y2, 14);
+  e.put_block(cim.x1, cim.y1, cim_block, screen::PutMode::kXor);
+  e.fill_rect(85, cim.y1, cim.x2, cim.y2, 9);
   screen::draw_small_vector_text(ui, 76, 256, "IM", 15);
 }
 
-// Puts the icon picture on the blank top of the screen, finishes it, cuts
-// the icons and puts the buttons' icons in place.
-void load_icons(StatusParts& st) {
+// Puts the icon picture (none: the buttons stay without their picture
+// icons) on the blank top of the screen, finishes it, cuts the icons and
+// puts the buttons' icons in place.
+void place_icons(StatusParts& st, const screen::ScreenBlock* picture) {
   Ega& e = st.ui.ega;
   const auto& places = icon_places();
   st.panel.icons.assign(kIconCount, {});
-  screen::ScreenBlock picture;
-  std::string error;
-  const bool loaded = load_icon_picture(st.ui.plat.dos(), picture, error);
+  const bool loaded = picture != nullptr;
   if (loaded) {
-    e.put_block(kPictureX, kPictureY, picture, screen::PutMode::kXor);
+    e.put_block(kPictureX, kPictureY, *picture, screen::PutMode::kXor);
     prepare_picture_icons(e);
   }
   for (std::size_t i = 0; i < kIconCount; ++i) {
@@ -210,7 +211,7 @@ void load_icons(StatusParts& st) {
     if (loaded && !in_place) st.panel.icons[i] = e.save_block(p.x1, p.y1, p.x2, p.y2);
   }
   const screen::ScreenBlock cim_block =
-      loaded ? e.save_block(70, 47, 92, 68) : screen::ScreenBlock{};
+      loaded ? e.save_block(kCimBlock.x1, kCimBlock.y1, kCimBlock.x2, kCimBlock.y2) : screen::ScreenBlock{};
   draw_in_place_icons(st.ui, cim_block);
   for (std::size_t i = 0; i < kIconCount; ++i) {
     const IconPlace& p = places[i];
@@ -232,7 +233,6 @@ void draw_title(Ui& ui) {
   screen::draw_vector_text(ui, 171, 103, kProductMark, 14);
 }
 
-
 void draw_menu_entry(Ega& e, const MenuEntry& entry, int x, int y) {
   if (entry.name.empty()) return;
   std::string text = "( ) ";
@@ -241,16 +241,15 @@ void draw_menu_entry(Ega& e, const MenuEntry& entry, int x, int y) {
   if (!entry.key.empty()) e.draw_text(screen::kReplace, entry.key, x + 7, y, 4, 7, 7);
 }
 
-}  // namespace
-
-void draw_main_screen(StatusParts& st) {
+// The main screen with the icons of `picture` (none: without them).
+void draw_main_screen_with(StatusParts& st, const screen::ScreenBlock* picture) {
   Ega& e = st.ui.ega;
   Ui& ui = st.ui;
   e.set_text_grid(43);
   e.set_visible_page(1);
   e.set_active_page(0);
   e.clear();
-  draw_message_bar(ui);
+  screen::draw_message_bar(ui);
   draw_function_keys(ui);
   draw_logo(ui);
   raised(ui, 0, 202, 640, 95);
@@ -260,9 +259,31 @@ void draw_main_screen(StatusParts& st) {
   draw_fields(ui);
   sunken(ui, 120, 208, 56, 23);
   for (int i = 0; i < 10; ++i) blink_lamps(st);
-  load_icons(st);
+  place_icons(st, picture);
   draw_title(ui);
   e.set_visible_page(0);
+}
+
+}  // namespace
+
+void draw_main_screen(StatusParts& st) {
+  screen::ScreenBlock picture;
+  std::string error;
+  const bool loaded = load_icon_picture(st.ui.plat.dos(), picture, error);
+  draw_main_screen_with(st, loaded ? &picture : nullptr);
+}
+
+void draw_main_screen(StatusParts& st, const screen::ScreenBlock& picture) {
+  draw_main_screen_with(st, &picture);
+}
+
+void draw_alert(screen::Ui& ui, const PanelState& panel, screen::Alert alert, int y) {
+  const screen::AlertBox& a = screen::alert_box(alert);
+  screen::draw_panel(ui, a.box_x, y - 2, a.box_width, screen::kAlertBoxHeight, a.border, 8, a.fill, 0);
+  const IconId icon = alert_icon(alert);
+  if (icon < panel.icons.size())
+    ui.ega.put_block(a.icon_x, y + a.icon_dy, panel.icons[icon],
+                     a.by_xor ? screen::PutMode::kXor : screen::PutMode::kCopy);
 }
 
 void toggle_layout(StatusParts& st, const PanelFields& fields) {

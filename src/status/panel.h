@@ -2,13 +2,21 @@
 #pragma once
 
 #include "screen/ega.h"
+#include "screen/geometry.h"
 #include "status/status_parts.h"
 
 namespace orv::status {
 
 // The title screen and the panel, drawn once at start-up (on page 0 while
-// page 1 is shown, then shown). Loads the icons from the icon picture.
+// page 1 is shown, then shown). Loads the icons from the icon picture file
+// (see icons.h); without it the buttons stay without their picture icons.
 void draw_main_screen(StatusParts& st);
+// The same with an icon picture at hand instead of the file's (the icon
+// tool's preview draws the panel with the picture it has just made).
+void draw_main_screen(StatusParts& st, const screen::ScreenBlock& picture);
+// An alert box with its icon beside a game line whose alert top is y: the
+// box from y - 2, as geometry.h places it.
+void draw_alert(screen::Ui& ui, const PanelState& panel, screen::Alert alert, int y);
 // Switches between the split layout (panel shown) and the full layout.
 void toggle_layout(StatusParts& st, const PanelFields& fields);
 // Repaints the panel's changing fields.

@@ -128,13 +128,7 @@ int alert_y(const StatusParts& st) {
 }
 
 // An alert box with its icon beside the line just completed.
-void show_alert(StatusParts& st, screen::Alert alert, IconId icon, int y) {
-  const screen::AlertBox& a = screen::alert_box(alert);
-  screen::draw_panel(st.ui, a.box_x, y - 2, a.box_width, screen::kAlertBoxHeight, a.border, 8, a.fill, 0);
-  if (icon < st.panel.icons.size())
-    st.ui.ega.put_block(a.icon_x, y + a.icon_dy, st.panel.icons[icon],
-                        a.by_xor ? screen::PutMode::kXor : screen::PutMode::kCopy);
-}
+void show_alert(StatusParts& st, screen::Alert alert, int y) { draw_alert(st.ui, st.panel, alert, y); }
 
 bool sound_on(const StatusParts& st) { return st.ui.sound_on(); }
 
@@ -206,7 +200,7 @@ void port_report(StatusParts& st, std::string_view line, int y) {
   }
   const std::string& port_class = st.game.port_class;
   if (port_class == st.alerts.first || port_class == st.alerts.second) {
-    show_alert(st, screen::Alert::kPortClass, kIconPortAlert, y);
+    show_alert(st, screen::Alert::kPortClass, y);
     if (sound_on(st)) {
       st.ui.plat.play(kPortTuneSetUp);
       st.ui.plat.play(kPortTune);
@@ -281,21 +275,21 @@ void recognise_line(StatusParts& st, std::string_view line) {
   if (!preselected(line)) return;
   const int y = alert_y(st);
   if (line.starts_with("Ships  ")) {
-    show_alert(st, screen::Alert::kShips, kIconShipControl, y);
+    show_alert(st, screen::Alert::kShips, y);
     if (sound_on(st)) play_contact_tune(st);
   } else if (line.starts_with("Mines") && line.ends_with("(NOT yours!)")) {
-    show_alert(st, screen::Alert::kMines, kIconMines, y);
+    show_alert(st, screen::Alert::kMines, y);
     if (sound_on(st)) siren(st);
   } else if (line.starts_with("Ports   :")) {
     port_report(st, line, y);
   } else if (line.starts_with("Traders") || line.starts_with("Ferreng") || line.starts_with("Aliens ")) {
     if (st.game.location == L::kCommand) {
-      show_alert(st, screen::Alert::kAliens, kIconAliens, y);
+      show_alert(st, screen::Alert::kAliens, y);
       if (sound_on(st)) play_contact_tune(st);
     }
   } else if (line.starts_with("Planets")) {
     if (sound_on(st)) planet_chirp(st);
-    show_alert(st, screen::Alert::kPlanets, kIconPlanets, y);
+    show_alert(st, screen::Alert::kPlanets, y);
     if (sound_on(st)) planet_chirp(st);
   } else if (line.starts_with("Blasting off")) {
     if (sound_on(st)) rumble(st);

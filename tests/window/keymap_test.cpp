@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/cp437.h"
 #include "platform/keymap_sdl.h"
 #include "platform/script.h"
 
@@ -129,6 +130,17 @@ TEST(KeyTable, TextInputTypesPcCharacters) {
     for (const Key& k : got) g += show(k) + "| ";
     for (const Key& k : c.want) w += show(k) + "| ";
     EXPECT_EQ(g, w) << c.utf8;
+  }
+}
+
+// The font shows code c as kCp437[c]; typing that character must give c
+// back, for every printable code, or the player types one character and
+// the game gets another. The control codes' glyph forms type nothing.
+TEST(KeyTable, EveryPrintablePcCharacterTypesItsOwnCode) {
+  for (int c = 0; c < 256; ++c) {
+    const char32_t shown = kCp437[static_cast<std::size_t>(c)];
+    const bool printable = (c >= 32 && c < 127) || c >= 128;
+    EXPECT_EQ(cp437_from_unicode(shown), printable ? c : (shown == U' ' ? 32 : -1)) << "code " << c;
   }
 }
 

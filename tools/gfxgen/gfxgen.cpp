@@ -43,8 +43,8 @@ bool write_file(const std::string& path, const std::string& bytes, std::string& 
 
 bool write_preview(const std::string& path, const screen::ScreenBlock& picture, std::string& error) {
   screen::Ega ega;
-  gfxgen::draw_preview(ega, picture);
   auto plat = platform::make_headless_platform(std::make_unique<platform::NullLink>(), platform::Dos());
+  gfxgen::draw_preview(*plat, ega, picture);
   platform::Observer observer;
   observer.visible_frame = [&ega] { return ega.visible_frame(); };
   plat->set_observer(std::move(observer));
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   screen::Ega ega;
   ega.clear();
   gfxgen::draw_icon_picture(ega);
-  const gfxgen::Rect& area = gfxgen::kPictureArea;
+  const screen::Rect& area = gfxgen::kPictureArea;
   const screen::ScreenBlock picture = ega.save_block(area.x1, area.y1, area.x2, area.y2);
   const std::string bytes = gfxgen::encode_icon_file(picture);
   if (bytes.empty()) return fail("the picture does not fit the icon file");

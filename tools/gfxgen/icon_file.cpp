@@ -1,15 +1,17 @@
 #include "icon_file.h"
 
+#include "status/icons.h"
+
 namespace orv::gfxgen {
 
 std::string encode_icon_file(const screen::ScreenBlock& picture) {
   const std::size_t length = picture.bytes.size();
-  if (!picture.valid() || length > kMaxDataBytes) return {};
+  if (!picture.valid() || length > status::kIconMaxData) return {};
   // The segment and offset tell where the data was saved from; nothing
   // reads them, so they are written as zero.
   constexpr unsigned kSegment = 0, kOffset = 0;
   std::string out;
-  out.reserve(kLoadHeaderBytes + length);
+  out.reserve(status::kIconHeaderBytes + length);
   auto word = [&](unsigned w) {
     out.push_back(static_cast<char>(w & 0xFF));
     out.push_back(static_cast<char>((w >> 8) & 0xFF));

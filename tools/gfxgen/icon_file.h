@@ -1,6 +1,6 @@
-// The icon file: a 7-byte load header (byte 253, then segment, offset and
-// length of the data as 16-bit little-endian words) followed by the data,
-// one screen block. Readers use only the data.
+// The icon file (laid out as status/icons.h describes, which reads it): a
+// 7-byte load header (byte 253, then segment, offset and length of the data
+// as 16-bit little-endian words) followed by the data, one screen block.
 #pragma once
 
 #include <string>
@@ -8,9 +8,6 @@
 #include "screen/ega.h"
 
 namespace orv::gfxgen {
-
-inline constexpr std::size_t kLoadHeaderBytes = 7;
-inline constexpr std::size_t kMaxDataBytes = 65534;
 
 // The file's bytes for `picture`. Empty when the block is damaged or larger
 // than the file can hold.

@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
 
 namespace orv::gfxgen {
 namespace {
 
 using screen::Ega;
+using screen::Rect;
+using status::IconId;
+
+struct Point {
+  int x = 0, y = 0;
+};
 
 // A pixel of the 640 x 350 screen is this much taller than wide on a 4:3
 // monitor; round things are drawn round in that measure.
@@ -469,72 +477,54 @@ void draw_cim(Pen& p) {
   p.line(12, 0, 12, 21, kBlue);
 }
 
+// The icons the picture holds, each with its drawing. The program cuts
+// the others (DOS, Exit, Display Mode) from what it draws on the buttons.
 struct Entry {
-  IconInfo info;
+  IconId id;
   void (*draw)(Pen&);
 };
 
-const Entry kIcons[] = {
-    {{"Library", {128, 39, 150, 61}, Point{27, 304}, {}}, draw_library},
-    {{"Ship Control", {281, 41, 311, 60}, Point{76, 305}, AlertBox{514, 32, 15, 9, 515, -1, true}}, draw_ship},
-    {{"Capture", {178, 14, 201, 36}, Point{136, 303}, {}}, draw_capture},
-    {{"Data Menu", {235, 13, 261, 35}, Point{188, 304}, {}}, draw_data_menu},
-    {{"Map", {210, 40, 235, 61}, Point{245, 305}, {}}, draw_map},
-    {{"Level Diagram", {245, 37, 271, 60}, Point{298, 303}, {}}, draw_level_diagram},
-    {{"Macro Menu", {95, 42, 122, 64}, Point{355, 303}, {}}, draw_macro_sheet},
-    {{"Configuration", {106, 13, 128, 35}, Point{414, 304}, {}}, draw_configuration},
-    {{"Run Program", {148, 12, 170, 32}, Point{525, 303}, {}}, draw_run_program},
-    {{"Reset", {152, 40, 178, 61}, Point{23, 243}, {}}, draw_reset},
-    {{"Printer", {71, 13, 99, 35}, Point{20, 269}, {}}, draw_printer},
-    {{"Black Box", {184, 43, 206, 63}, Point{67, 272}, {}}, draw_black_box},
-    {{"Mines", {13, 34, 33, 53}, {}, AlertBox{547, 22, 15, 4, 548, -1, true}}, draw_mines},
-    {{"Planets", {40, 22, 60, 41}, {}, AlertBox{593, 22, 7, 10, 594, -1, true}}, draw_planets},
-    {{"Port Alert", {40, 43, 60, 62}, {}, AlertBox{616, 22, 11, 10, 617, -1, false}}, draw_port},
-    {{"Aliens", {273, 16, 291, 34}, {}, AlertBox{570, 22, 10, 2, 572, 0, false}}, draw_aliens},
+constexpr Entry kIcons[] = {
+    {status::kIconLibrary, draw_library},
+    {status::kIconShipControl, draw_ship},
+    {status::kIconCapture, draw_capture},
+    {status::kIconDataMenu, draw_data_menu},
+    {status::kIconMap, draw_map},
+    {status::kIconLevelDiagram, draw_level_diagram},
+    {status::kIconMacroMenu, draw_macro_sheet},
+    {status::kIconConfiguration, draw_configuration},
+    {status::kIconRunProgram, draw_run_program},
+    {status::kIconReset, draw_reset},
+    {status::kIconPrinter, draw_printer},
+    {status::kIconBlackBox, draw_black_box},
+    {status::kIconMines, draw_mines},
+    {status::kIconPlanets, draw_planets},
+    {status::kIconPortAlert, draw_port},
+    {status::kIconAliens, draw_aliens},
 };
+
+// The alert box that shows the icon, if one does.
+std::optional<screen::AlertBox> alert_showing(IconId id) {
+  for (std::size_t a = 0; a < screen::kAlertBoxes.size(); ++a)
+    if (status::alert_icon(static_cast<screen::Alert>(a)) == id) return screen::kAlertBoxes[a];
+  return std::nullopt;
+}
 
 }  // namespace
 
-const std::vector<IconInfo>& icon_table() {
-  static const std::vector<IconInfo> table = [] {
-    std::vector<IconInfo> t;
-    for (const Entry& e : kIcons) t.push_back(e.info);
-    return t;
-  }();
-  return table;
-}
-
 void draw_icon_picture(Ega& ega) {
+  const auto& places = status::icon_places();
   for (const Entry& e : kIcons) {
     // An icon that only ever goes by exclusive-or onto an alert box is
     // drawn in the colours it shows there.
-    const IconInfo& icon = e.info;
-    const int key = !icon.button && icon.alert && icon.alert->by_xor ? icon.alert->fill : 0;
-    Pen pen(ega, icon.cut, key);
+    const status::IconPlace& place = places[e.id];
+    const std::optional<screen::AlertBox> alert = alert_showing(e.id);
+    const int key = !place.button && alert && alert->by_xor ? alert->fill : 0;
+    Pen pen(ega, Rect{place.x1, place.y1, place.x2, place.y2}, key);
     e.draw(pen);
   }
-  Pen cim(ega, kCimBlock, kYellow);
+  Pen cim(ega, status::kCimBlock, kYellow);
   draw_cim(cim);
-}
-
-void prepare_icons(Ega& ega) {
-  // Capture: the page white, three lines of text on it.
-  ega.flood_fill(198, 18, kWhite, kBrown);
-  ega.line(192, 21, 197, 20, kBlack);
-  ega.line(191, 24, 195, 24, kBlack);
-  ega.line(191, 27, 193, 28, kBlack);
-  // Map: the frame and three lit sectors.
-  ega.rect(210, 41, 235, 60, kDarkGrey);
-  ega.plot_pixel(screen::kReplace, kYellow, 221, 45);
-  ega.plot_pixel(screen::kReplace, kYellow, 229, 50);
-  ega.plot_pixel(screen::kReplace, kYellow, 220, 56);
-  // Macro menu: the front sheet yellow.
-  ega.flood_fill(100, 47, kYellow, kRed);
-  // Configuration: the tile framed and filled.
-  ega.rect(106, 13, 124, 34, kBlue);
-  ega.flood_fill(107, 14, kLightBlue, kBlue);
-  // Printer: the body dark grey.
-  ega.flood_fill(95, 25, kDarkGrey, kBlack);
 }
 
 }  // namespace orv::gfxgen

@@ -1,14 +1,16 @@
-// A picture for checking the icons by eye: each icon as the program shows
-// it, enlarged, above a mock-up of the control panel with every icon in its
-// place and the alert boxes.
+// A picture for checking the icons by eye: the program's own control panel
+// drawn with the icon picture, the alert boxes beside the terminal's lowest
+// line, and above them each icon in its place, enlarged.
 #pragma once
 
+#include "platform/platform.h"
 #include "screen/ega.h"
 
 namespace orv::gfxgen {
 
-// Draws the preview on page 0 of `ega` (using page 1 for scratch) from the
-// icon picture as the file holds it.
-void draw_preview(screen::Ega& ega, const screen::ScreenBlock& picture);
+// Draws the preview on page 0 of `ega` (and shows it) from the icon
+// picture as the file holds it. `plat` is what the panel's drawing needs
+// of the machine (a headless one will do).
+void draw_preview(platform::Platform& plat, screen::Ega& ega, const screen::ScreenBlock& picture);
 
 }  // namespace orv::gfxgen
