@@ -35,17 +35,17 @@ struct Neighbourhood {
   // warps of that neighbour other than the centre, in its record's order.
   // Number texts without leading blanks, empty where nothing is known. As
   // built, before the repeats of the second ring are removed.
-  std::array<std::array<std::string, kGridColumns + 1>, kRingSlots + 1> grid{};
+  std::array<std::array<std::string, kGridColumns + 1>, kRingSlots + 1> grid;
   MapBox centre;  // label: the 4-character sector text
   // Slot u at [u - 1]; drawn up to the first empty row.
-  std::array<MapBox, kRingSlots> first_ring{};
+  std::array<MapBox, kRingSlots> first_ring;
   // The link line of slot u (at [u - 1]): slot u's sector is among the warps
   // of slot u + 1 (slot 6: of slot 1).
   std::array<bool, kRingSlots> ring_links{};
   // Row B at [B - 1], place k at [k - 1] (grid column k + 1): the warps of
   // neighbour B with those already drawn in the first ring beside it
   // (rows B - 1 and B + 1, row 6 before 1) left out as gaps.
-  std::array<std::array<MapBox, kSecondRingPlaces>, kRingSlots> second_ring{};
+  std::array<std::array<MapBox, kSecondRingPlaces>, kRingSlots> second_ring;
 };
 
 // The neighbourhood of `sector`. Warp texts are split at runs of blanks;
