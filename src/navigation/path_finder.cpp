@@ -64,17 +64,20 @@ PathResult find_path(const database::Universe& u, std::string_view start_text, s
   }
 
   // reached_from[s]: the sector s was first reached from; 0 while s is not
-  // seen. The start is its own origin. The frontier rounds lie one after
-  // the other in `frontier`; each sector enters it at most once.
+  // seen (slot 0 is never a sector and stays 0). The start is its own
+  // origin. The frontier rounds lie one after the other in `frontier`; each
+  // sector enters it at most once, and a masked-out field is written to the
+  // slot after the last entry (hence one spare).
   const std::size_t n = static_cast<std::size_t>(u.size());
   std::vector<int> reached_from(n + 1, 0);
-  std::unique_ptr<int[]> frontier(new int[n + 1]);
-  if (start != 0) reached_from[static_cast<std::size_t>(start)] = start;
+  std::unique_ptr<int[]> frontier(new int[n + 2]);
+  int* const origin = reached_from.data();
+  if (start != 0) origin[start] = start;
   frontier[0] = start;
   std::size_t round_begin = 0;
   std::size_t round_end = 1;
-  const char* block = u.block().data();
-  std::array<int, database::kMaxWarps> targets{};
+  const char* const block = u.block().data();
+  const unsigned sectors = static_cast<unsigned>(n);
 
   for (int hops = 1;; ++hops) {
     if (hops >= limit) {
@@ -85,19 +88,29 @@ PathResult find_path(const database::Universe& u, std::string_view start_text, s
     std::size_t next_end = round_end;
     for (std::size_t i = round_begin; i < round_end; ++i) {
       const int from = frontier[i];
-      const int count = detail::warp_targets(u, block, from, targets);
-      for (int k = 0; k < count; ++k) {
-        const int to = targets[static_cast<std::size_t>(k)];
-        int& origin = reached_from[static_cast<std::size_t>(to)];
-        if (origin != 0) continue;
-        origin = from;
-        if (to == destination) {
+      if (static_cast<unsigned>(from - 1) >= sectors) continue;  // a start outside the table
+      const char* const record = block + static_cast<std::size_t>(from - 1) * database::kRecordLength;
+      // All six fields are read every time and the ones after the list's
+      // end, outside the table or already seen are masked out rather than
+      // branched around: which of them count is different for every
+      // sector, so branches on it would mostly be mispredicted.
+      bool listed = true;
+      for (int k = 0; k < database::kMaxWarps; ++k) {
+        const int to = detail::field_value(record + 5 * k);
+        listed &= to != 0;
+        const bool in_table = listed & (static_cast<unsigned>(to - 1) < sectors);
+        const std::size_t slot = in_table ? static_cast<std::size_t>(to) : 0;
+        const bool fresh = in_table & (origin[slot] == 0);
+        if (fresh && to == destination) {
+          origin[slot] = from;
           r.outcome = PathOutcome::Found;
           r.hops = hops;
-          fill_path(r, reached_from, start, to);
+          fill_path(r, reached_from, start, destination);
           return r;
         }
-        frontier[next_end++] = to;
+        origin[slot] = fresh ? from : origin[slot];
+        frontier[next_end] = to;
+        next_end += fresh;
       }
     }
     if (next_end == round_end) return r;  // nothing new: no path, hop count 0
