@@ -1,7 +1,6 @@
 #include "navigation/path_finder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <memory>
 

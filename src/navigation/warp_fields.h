@@ -51,32 +51,21 @@ inline int field_value(const char* f) {
   return static_cast<int>((pairs * 100u + (pairs >> 16)) & 0xFFFFu);
 }
 
-// Calls `visit(target)` for the sectors that `sector`'s warps lead to, in
-// field order, up to the first field whose value is 0; only values naming a
-// sector of the table are visited (a negative field or one beyond the table
-// is passed over). Stops early, returning true, when `visit` returns true.
-// A sector outside the table has no warps.
-template <class Visit>
-inline bool visit_warps(const database::Universe& u, const char* block, int sector, Visit&& visit) {
-  if (!u.has(sector)) return false;
+// The sectors that `sector`'s warps lead to, in field order, up to the
+// first field whose value is 0; only values naming a sector of the table
+// are kept (a negative field or one beyond the table is passed over).
+// Returns how many were written to `out`. A sector outside the table has
+// none. `find_path` reads the fields the same way, inline.
+inline int warp_targets(const database::Universe& u, const char* block, int sector,
+                        std::array<int, database::kMaxWarps>& out) {
+  if (!u.has(sector)) return 0;
   const char* r = block + static_cast<std::size_t>(sector - 1) * database::kRecordLength;
-  const unsigned sectors = static_cast<unsigned>(u.size());
+  int n = 0;
   for (int k = 0; k < database::kMaxWarps; ++k) {
     const int v = field_value(r + 5 * k);
     if (v == 0) break;
-    if (static_cast<unsigned>(v - 1) < sectors && visit(v)) return true;
+    if (v >= 1 && v <= u.size()) out[static_cast<std::size_t>(n++)] = v;
   }
-  return false;
-}
-
-// The same targets written to `out`; returns how many.
-inline int warp_targets(const database::Universe& u, const char* block, int sector,
-                        std::array<int, database::kMaxWarps>& out) {
-  int n = 0;
-  visit_warps(u, block, sector, [&](int t) {
-    out[static_cast<std::size_t>(n++)] = t;
-    return false;
-  });
   return n;
 }
 
