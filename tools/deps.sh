@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config clang
       libsdl2-dev libtelnet-dev libpng-dev zlib1g-dev
-      libgtest-dev libgmock-dev libbenchmark-dev
+      libgtest-dev libgmock-dev libbenchmark-dev libboost-graph-dev
       console-setup-linux libvterm-dev
       xvfb xauth inetutils-telnetd)
 SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -288,6 +288,20 @@ printf '{send pt}{]?}{HAGGLE +}{will}{send 0;}{%%0}{CHKBUST}{BEEP}{SET %%3}{%%5 
   seed macro_step haggle
 printf '{GOTO NOWHERE}{%%24 = 1}{send %%1}{unclosed\0\0\0' | seed macro_step errors
 
+# --- navigation over sector tables (fuzz_path) ----------------------------------
+# Byte 0: the table's size (mod 48, plus 1); then per sector one byte (bit 7
+# raw record bytes follow, else the warp count mod 8, 7 no data) and its
+# warp bytes; the rest picks the searches.
+printf '\x05\x02\x03\x00\x04\x01\x02\x05\x01\x03\x00\x04\x01\x02\x00\x01\x05\x02\x01\x03\x04' | seed path chain
+printf '\x10\x43\x02\x01\x03\x00\x04\x01\x07\x81   2    3    4    5    6    7    8  \x06\x01\x01\x02\x01\x03\x01\x04\x01\x05\x01\x06\x01\x00\x08\x02\x0f\x01\x0e\x00\x0d\x01\x0c\x00' | seed path odd_records
+printf '\x2f\x01\x01\x00\x01\x02\x00\x01\x03\x01\x01\x04\x00\x01\x05\x01\x01\x06\x00\x01\x07\x01\x01\x08\x00\x01\x09\x01\x01\x0a\x00\x01\x0b\x01\x02\x0c\x00\x01\x01\x0d\x01\x02\x0e\x00\x01\x00\x0f\x01' | seed path tunnel
+
+# --- log scans (fuzz_log_scan) -----------------------------------------------------
+# The log, then after a byte 0x1E the previous report.
+{ cat "$fixtures/reports/complete.log"; printf '\x1e'; cat "$fixtures/reports/previous.dat"; } | seed log_scan complete
+head -c 6000 "$work/rob.txt" | seed log_scan rob_visit
+{ head -c 3000 "$work/trips.txt"; printf '\x1e'; cat "$fixtures/database/report.dat"; } | seed log_scan trips_and_report
+
 echo "seed corpora written to $corpus:"
 for d in "$corpus"/*/; do
   printf '  %-18s %2d files, largest %5d bytes\n' "$(basename "$d")" "$(find "$d" -type f | wc -l)" \
