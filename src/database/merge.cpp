@@ -176,8 +176,9 @@ void merge_port_file(DatabaseParts& db, std::string_view file_name, std::string_
 void merge_file(DatabaseParts& db, std::string_view file_name, std::string_view base_name,
                 const SaveBusted& save_busted) {
   screen::clear_message_line(db.ui);
-  // The extension is the file name's, whatever folders the path names.
-  const std::size_t slash = file_name.find_last_of('/');
+  // The extension is the file name's, whatever folders the path names
+  // (with either separator, as the game directory's names take them).
+  const std::size_t slash = file_name.find_last_of("/\\");
   const std::string_view name = slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
   const std::size_t dot = name.find('.');
   if (dot == std::string_view::npos) {

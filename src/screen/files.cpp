@@ -66,7 +66,9 @@ std::string TextReader::read_text_line(std::string_view file_name, int& end_flag
         refill();
         continue;
       }
-      std::string line = overlong_ ? std::move(held_) : std::string(data + pos_, end - pos_);
+      // A line that outgrew the limit only in the block just read is cut
+      // here; one that outgrew it before keeps what was held.
+      std::string line = overlong_ ? std::move(held_) : std::string(data + pos_, std::min(end - pos_, kMaxLineLength));
       overlong_ = false;
       std::size_t next = end + 1;
       if (data[end] == '\r' && next < size && data[next] == '\n') ++next;

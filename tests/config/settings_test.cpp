@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -280,6 +283,92 @@ TEST(SettingsFile, ADamagedFileIsReportedOnceAndRewrittenWhole) {
   EXPECT_EQ(file.substr(file.find("\r\n") + 2),
             zone(" 1 ") + zone(" 0 ") + zone("Class 0") + "Class 9\r\n" + zone(" 3 ") + zone(" 2400 ") +
                 " 1000 \r\n" + std::string(28, ' ') + "\r\n");
+}
+
+// Each field bounded to what it may be: a file with one field out of
+// bounds is damaged, the field keeps its default (or its readable part).
+TEST(SettingsFile, FieldsOutOfBoundsAreDamage) {
+  const std::array<std::string, 4> good = {" 1 1 LPT2", " 1 0 Class 3 Class 5", " 4 1200 2500",
+                                           "YES           NO            hunter2"};
+  const std::string pw_at = std::string(28, ' ');
+  const struct {
+    const char* what;
+    std::size_t line;
+    std::string text;
+    void (*check)(const Settings&, const ShipData&);
+  } cases[] = {
+      {"printer port LPT3", 0, " 1 1 LPT3", [](const Settings& s, const ShipData&) { EXPECT_EQ(s.printer_port, "LPT1"); }},
+      {"printer port PRN", 0, " 1 1 PRN", [](const Settings& s, const ShipData&) { EXPECT_EQ(s.printer_port, "LPT1"); }},
+      {"printer port with a control character", 0, " 1 1 LPT2\x1b",
+       [](const Settings& s, const ShipData&) { EXPECT_EQ(s.printer_port, "LPT1"); }},
+      {"port alert Class 10", 1, " 1 0 Class 3 Class 10",
+       [](const Settings& s, const ShipData&) { EXPECT_EQ(s.port_alert_2, "Class 9"); }},
+      {"port alert Class A", 1, " 1 0 Class A Class 5",
+       [](const Settings& s, const ShipData&) { EXPECT_EQ(s.port_alert_1, "Class 0"); }},
+      {"port alert in other words", 1, " 1 0 Klass 3 Class 5",
+       [](const Settings& s, const ShipData&) { EXPECT_EQ(s.port_alert_1, "Class 0"); }},
+      {"password of 16 characters", 3, pw_at + "0123456789abcdef",
+       [](const Settings&, const ShipData& ship) { EXPECT_EQ(ship.password, "0123456789abcde"); }},
+      {"password with control characters", 3, pw_at + "pass\x1b[2Jword\x07",
+       [](const Settings&, const ShipData& ship) { EXPECT_EQ(ship.password, "pass[2Jword"); }},
+  };
+  {
+    Settings s;
+    ShipData ship;
+    ASSERT_TRUE(parse_settings(good, 4, s, ship));
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<std::string, 4> lines = good;
+    lines[c.line] = c.text;
+    Settings s;
+    ShipData ship;
+    EXPECT_FALSE(parse_settings(lines, 4, s, ship));
+    c.check(s, ship);
+    // What is kept is within bounds, so the file written from it reads whole.
+    Settings back;
+    ShipData ship_back;
+    EXPECT_TRUE(parse_settings(format_settings(s, ship), 4, back, ship_back));
+    EXPECT_EQ(format_settings(back, ship_back), format_settings(s, ship));
+  }
+}
+
+// A settings file that is there but cannot be read: the run uses the
+// defaults and says why, and neither the configuration menu nor the exit
+// writes over it.
+TEST(SettingsFile, AFileThatCannotBeReadIsLeftAlone) {
+  const bool root = ::geteuid() == 0;
+  for (const bool as_directory : {true, false}) {
+    if (!as_directory && root) continue;  // a mode of 000 does not bind root
+    SCOPED_TRACE(as_directory ? "a directory" : "mode 000");
+    Rig rig;
+    game(rig);
+    State& st = *rig.st;
+    const std::string path = rig.dir.path() + "/TEST.cfg";
+    const std::string held = " 0 0 LPT2\r\n 0 0 Class 1 Class 2\r\n 3 2400 5000\r\n\r\n";
+    if (as_directory) {
+      std::filesystem::create_directory(path);
+    } else {
+      rig.dir.write("TEST.cfg", held);
+      ::chmod(path.c_str(), 0);
+    }
+    std::string error;
+    ASSERT_TRUE(rig.plat->open_trace(rig.dir.path() + "/trace.txt", error)) << error;
+    rig.plat->push_key("\r");  // would close the configuration menu, were it opened
+    load_settings(st.config_parts);
+    EXPECT_EQ(rig.plat->pushed_keys_left(), 1u) << "no configuration menu";
+    EXPECT_EQ(format_settings(st.settings, st.ship), format_settings(Settings{}, ShipData{}));
+    EXPECT_EQ(rig.dir.read("trace.txt"),
+              "tune: " + std::string(screen::kAttentionTune) +
+                  "\nmessage: Cannot read TEST.cfg: defaults used, the file is left alone\n");
+    write_settings(st.config_parts);
+    if (as_directory) {
+      EXPECT_TRUE(std::filesystem::is_directory(path));
+    } else {
+      ::chmod(path.c_str(), 0600);
+      EXPECT_EQ(rig.dir.read("TEST.cfg"), held);
+    }
+  }
 }
 
 }  // namespace

@@ -143,5 +143,32 @@ TEST(SaveBustedPorts, FoundListLeftOpen) {
   }
 }
 
+// A universe size set too small for the moment (1000 where the game has
+// 5000 sectors) must not lose the busted ports above it: a save keeps
+// them, and they come back once the size is set right again.
+TEST(SaveBustedPorts, PortsAboveTheUniverseSizeSurviveASmallerSize) {
+  Rig r;
+  State& st = *r.st;
+  st.game_name = "GAME";
+  const std::string heading = "** You Have Been Busted At These Ports:\r\n";
+  r.dir.write("GAME.DAT", "** Other Notes\r\n" + heading + "\r\n        12      2500      4999\r\n");
+  st.settings.universe_size = 1000;
+  set_flags(st, {});
+  database::read_scan_report_marks(st.database_parts, st.game_name);
+  EXPECT_EQ(flags(st), (std::set<int>{12}));
+  st.game.busted[7] = 1;  // busted in this run
+  save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
+  EXPECT_EQ(r.dir.read("GAME.DAT"),
+            "** Other Notes\r\n" + heading + "\r\n         7        12      2500\r\n      4999\r\n");
+  // Saved again at the small size, nothing changes.
+  save_busted_ports(st.ui, st.game_name, st.game.busted, st.settings.universe_size);
+  EXPECT_EQ(r.dir.read("GAME.DAT"),
+            "** Other Notes\r\n" + heading + "\r\n         7        12      2500\r\n      4999\r\n");
+  st.settings.universe_size = 5000;
+  set_flags(st, {});
+  database::read_scan_report_marks(st.database_parts, st.game_name);
+  EXPECT_EQ(flags(st), (std::set<int>{7, 12, 2500, 4999}));
+}
+
 }  // namespace
 }  // namespace orv::test

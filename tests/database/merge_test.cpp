@@ -196,6 +196,21 @@ TEST(MergeFile, Extensions) {
   }
 }
 
+// The extension is the file name's, not the path's: a dot in a folder's
+// name or a leading "./" does not hide it. Names reach only the game
+// directory, so the file merged is the one of that name there.
+TEST(MergeFile, TheExtensionIsTheFileNamesWhateverThePath) {
+  for (const char* typed : {"./Y.SCT", "v1.2/Y.SCT", "v1.2\\Y.SCT", "../x.y/y.sct"}) {
+    SCOPED_TRACE(typed);
+    Game g;
+    g.r.dir.write("GAME.SCT", lines({"   1    2"}));
+    g.r.dir.write("Y.SCT", lines({"   1    5"}));
+    g.merge(typed);
+    EXPECT_EQ(g.sct(), lines({"   1    2    5"}));
+    EXPECT_TRUE(g.r.plat->played().empty()) << "no message";
+  }
+}
+
 // The game's sector file is rewritten in place of the old one only when the
 // new one was written whole. Run with an ordinary user's permissions, so
 // that the directory binds root too.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/music.h"
 #include "platform/platform.h"
@@ -169,6 +170,66 @@ TEST(Dos, ReplaceLeavesTheOldFileWholeUntilCommitted) {
   ASSERT_EQ(::stat((d.path() + "/GAME.PRT").c_str(), &sb), 0);
   EXPECT_EQ(sb.st_mode & 0777, 0600u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.path()), {}), 1);
+}
+
+// The user's umask for the length of a test.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+  ~Umask() { ::umask(old_); }
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+
+ private:
+  mode_t old_;
+};
+
+mode_t mode_of(const std::string& path) {
+  struct stat sb {};
+  if (::lstat(path.c_str(), &sb) != 0) return 07777;
+  return sb.st_mode;
+}
+
+bool replace_with(const Dos& dos, const std::string& name, bool private_file = false) {
+  auto f = dos.replace(name, private_file);
+  if (!f) return false;
+  f->write_line("new");
+  return f->commit();
+}
+
+TEST(Dos, ReplacedFilesTakeTheModeTheyShould) {
+  for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+    const Umask umask(mask);
+    const mode_t fresh = 0666 & ~mask;
+    ScratchDir d;
+    ScratchDir elsewhere;
+    Dos dos(d.path());
+    // A new file: the umask's mode.
+    ASSERT_TRUE(replace_with(dos, "NEW.PRT"));
+    EXPECT_EQ(mode_of(d.path() + "/NEW.PRT") & 0777, fresh);
+    // A regular file keeps its own mode.
+    d.write("OWN.PRT", "old\r\n");
+    ::chmod((d.path() + "/OWN.PRT").c_str(), 0604);
+    ASSERT_TRUE(replace_with(dos, "own.prt"));
+    EXPECT_EQ(mode_of(d.path() + "/OWN.PRT") & 0777, 0604u);
+    // A link is replaced by a plain file of the umask's mode; what it
+    // pointed at is neither written nor given away.
+    elsewhere.write("target", "theirs\r\n");
+    ::chmod((elsewhere.path() + "/target").c_str(), 0751);
+    std::filesystem::create_symlink(elsewhere.path() + "/target", d.path() + "/LINK.PRT");
+    ASSERT_TRUE(replace_with(dos, "LINK.PRT"));
+    EXPECT_TRUE(S_ISREG(mode_of(d.path() + "/LINK.PRT")));
+    EXPECT_EQ(mode_of(d.path() + "/LINK.PRT") & 0777, fresh);
+    EXPECT_EQ(d.read("LINK.PRT"), "new\r\n");
+    EXPECT_EQ(elsewhere.read("target"), "theirs\r\n");
+    EXPECT_EQ(mode_of(elsewhere.path() + "/target") & 0777, 0751u);
+    // A private file (the settings) is the owner's alone, whatever it was.
+    d.write("GAME.cfg", "old\r\n");
+    ::chmod((d.path() + "/GAME.cfg").c_str(), 0644);
+    ASSERT_TRUE(replace_with(dos, "GAME.cfg", true));
+    EXPECT_EQ(mode_of(d.path() + "/GAME.cfg") & 0777, 0600u);
+  }
 }
 
 TEST(Headless, TimedWaitsAndTonesPassOnTheVirtualClock) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,72 @@ TEST(ReadTextLine, StateOtherThanOpenStartsTheFileAfresh) {
   EXPECT_EQ(end_flag, 0);
 }
 
+// The largest single allocation made while `armed`: a reader that kept a
+// whole overlong line would ask for megabytes at once.
+std::size_t g_largest_allocation = 0;
+bool g_allocations_watched = false;
+
+struct AllocationWatch {
+  AllocationWatch() {
+    g_largest_allocation = 0;
+    g_allocations_watched = true;
+  }
+  ~AllocationWatch() { g_allocations_watched = false; }
+  std::size_t largest() const { return g_largest_allocation; }
+};
+
+// Overlong lines: each case is one line of `length` characters, its end,
+// then two ordinary lines. Lengths put the line end on block edges too
+// (4096 * k - 1 leaves a carriage return as a block's last byte).
+TEST(ReadTextLine, OverlongLinesAreCutAndTheNextLinesReadNormally) {
+  constexpr std::size_t kMax = TextReader::kMaxLineLength;
+  const std::size_t lengths[] = {kMax, kMax + 1, kMax + 100, 5 * 4096 - 1, 5 * 4096, 3 * 1024 * 1024 + 4095};
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  ScratchDir dir;
+  platform::Dos dos(dir.path());
+  for (const std::size_t length : lengths) {
+    for (const char* end : ends) {
+      std::string bytes(length, 'L');
+      bytes[0] = 'F';  // the kept part is the line's start
+      bytes += end;
+      bytes += "next\r\nlast";
+      dir.write("LONG.TXT", bytes);
+      for (const std::size_t block : {std::size_t{1}, std::size_t{7}, TextReader::kBlockSize, std::size_t{65536}}) {
+        // Block size 1 on the megabyte lines only proves the same again, slowly.
+        if (block == 1 && length > 5 * 4096) continue;
+        SCOPED_TRACE(testing::Message() << "length " << length << ", end " << testing::PrintToString(end)
+                                        << ", block " << block);
+        TextReader reader(dos, block);
+        std::vector<std::string> lines;
+        std::size_t largest = 0;
+        {
+          const AllocationWatch watch;
+          lines = read_all(reader, "LONG.TXT");
+          largest = watch.largest();
+        }
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].size(), std::min(length, kMax));
+        EXPECT_EQ(lines[0].front(), 'F');
+        EXPECT_EQ(lines[0].find_first_not_of('L', 1), std::string::npos);
+        EXPECT_EQ(lines[1], "next");
+        EXPECT_EQ(lines[2], "last");
+        EXPECT_LT(largest, 4 * kMax + 2 * block) << "memory follows the limit, not the line";
+      }
+    }
+  }
+}
+
+TEST(ReadTextLine, AnOverlongLastLineWithoutALineEndIsCutToo) {
+  ScratchDir dir;
+  dir.write("LONG.TXT", "first\r\n" + std::string(1024 * 1024, 'x'));
+  platform::Dos dos(dir.path());
+  TextReader reader(dos);
+  const std::vector<std::string> lines = read_all(reader, "LONG.TXT");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "first");
+  EXPECT_EQ(lines[1], std::string(TextReader::kMaxLineLength, 'x'));
+}
+
 // --- files ---------------------------------------------------------------------
 
 struct FilesDir {
@@ -161,6 +229,62 @@ TEST(PrinterReady, FollowsTheSpooler) {
   EXPECT_TRUE(printer_ready(*rig.plat));
   rig.plat->set_printer_command("LPT1", "orvant-no-such-spooler -P x");
   EXPECT_FALSE(printer_ready(*rig.plat));
+}
+
+// A PATH of stand-ins: the spooler commands the case puts there, and grep.
+class StandInPath {
+ public:
+  StandInPath() {
+    const char* old = std::getenv("PATH");
+    old_ = old ? old : "";
+    std::filesystem::create_symlink(find_grep(), bin_.path() + "/grep");
+    ::setenv("PATH", bin_.path().c_str(), 1);
+  }
+  ~StandInPath() { ::setenv("PATH", old_.c_str(), 1); }
+  StandInPath(const StandInPath&) = delete;
+  StandInPath& operator=(const StandInPath&) = delete;
+  // A command that prints `output` and succeeds.
+  void add(const std::string& name, const std::string& output) {
+    bin_.write(name, "#!/bin/sh\nprintf '%s\\n' '" + output + "'\n");
+    std::filesystem::permissions(bin_.path() + "/" + name, std::filesystem::perms::owner_all);
+  }
+
+ private:
+  static std::string find_grep() {
+    for (const char* p : {"/usr/bin/grep", "/bin/grep"})
+      if (std::filesystem::exists(p)) return p;
+    return "/usr/bin/grep";
+  }
+  ScratchDir bin_;
+  std::string old_;
+};
+
+TEST(PrinterReady, TheSystemSpoolerAlsoNeedsADefaultQueue) {
+  const struct {
+    const char* what;
+    bool lpr;
+    const char* lpstat;  // its output; null: no lpstat at all
+    bool ready;
+  } cases[] = {
+      {"a default queue", true, "system default destination: office", true},
+      {"no default queue", true, "no system default destination", false},
+      {"no lpstat to ask", true, nullptr, false},
+      {"no lpr", false, "system default destination: office", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StandInPath path;
+    if (c.lpr) path.add("lpr", "");
+    if (c.lpstat) path.add("lpstat", c.lpstat);
+    test::Rig rig;
+    EXPECT_EQ(printer_ready(*rig.plat), c.ready);
+  }
+  // A stand-in spooler needs no queue of the system's.
+  StandInPath path;
+  path.add("spool-to-file", "");
+  test::Rig rig;
+  rig.plat->set_printer_command("LPT1", "spool-to-file --out x");
+  EXPECT_TRUE(printer_ready(*rig.plat));
 }
 
 // --- name list -------------------------------------------------------------------
@@ -329,3 +453,18 @@ TEST(Dates, OddInputStaysDefined) {
 
 }  // namespace
 }  // namespace orv::screen
+
+// Every allocation of this test program goes through here so that the
+// text reader's largest request can be seen (AllocationWatch above). The
+// pair is malloc and free on both sides, which GCC cannot see through.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+  if (orv::screen::g_allocations_watched && size > orv::screen::g_largest_allocation)
+    orv::screen::g_largest_allocation = size;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

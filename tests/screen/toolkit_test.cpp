@@ -178,6 +178,30 @@ TEST(MessageLine, ShowMessagePlaysTheAttentionTuneWaitsAndClears) {
   }
 }
 
+// The attention tune names its own octave: right after the start-up tune
+// (octave 0, 32nds) it still sounds about 988 Hz, then 784 Hz, as 16ths.
+TEST(MessageLine, TheAttentionTuneKeepsItsPitchAfterTheStartUpTune) {
+  test::Rig rig;
+  rig.st->settings.sound = true;
+  rig.plat->play("mb l32 o0 ccccccccc");
+  rig.plat->clear_played();
+  show_message(rig.st->ui, "Printer Not Ready");
+  std::vector<platform::Tone> sounding;
+  for (const platform::Tone& t : rig.plat->played())
+    if (t.frequency_hz > 0) sounding.push_back(t);
+  ASSERT_EQ(sounding.size(), 2u);
+  EXPECT_NEAR(sounding[0].frequency_hz, 988, 2);
+  EXPECT_NEAR(sounding[1].frequency_hz, 784, 2);
+  // Note for note and length for length as from a player fresh at start.
+  test::Rig fresh;
+  fresh.plat->play(kAttentionTune);
+  ASSERT_EQ(rig.plat->played().size(), fresh.plat->played().size());
+  for (std::size_t i = 0; i < fresh.plat->played().size(); ++i) {
+    EXPECT_EQ(rig.plat->played()[i].frequency_hz, fresh.plat->played()[i].frequency_hz) << i;
+    EXPECT_DOUBLE_EQ(rig.plat->played()[i].duration_ms, fresh.plat->played()[i].duration_ms) << i;
+  }
+}
+
 TEST(InputField, KeyTable) {
   const struct {
     const char* what;

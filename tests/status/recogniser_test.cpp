@@ -218,6 +218,36 @@ TEST(PortReport, ClassIsNotedAndTheMoveFollowedUnlessTheSectorCameFromAProbe) {
   EXPECT_EQ(st.macro_var[18], " 401");
 }
 
+// An ether probe's sector display ("Probe entering sector" two lines
+// above the sector line) is not the ship's move: its "Warps to" moves
+// neither the current sector nor the last move. The ship's own move after
+// it does.
+TEST(CurrentSector, AProbesSectorDisplayIsNotTheShipsMove) {
+  Game g;
+  State& st = g.st();
+  st.game.location = status::GameLocation::kCommand;
+  st.macro_var[18] = "   7";
+  st.macro_var[15] = "   3 >    7";
+  g.line("Probe entering sector : 400");
+  g.line("");
+  g.line("Sector  : 400 in uncharted space.");
+  g.line("Warps to Sector(s) :  12 - 13");
+  EXPECT_EQ(st.macro_var[18], "   7");
+  EXPECT_EQ(st.macro_var[15], "   3 >    7");
+  g.line("Probe entering sector : 12");
+  g.line("");
+  g.line("Sector  : 12 in uncharted space.");
+  g.line("Ports   : Eta, Class 5 (SBS)");
+  g.line("Warps to Sector(s) :  400");
+  EXPECT_EQ(st.macro_var[18], "   7");
+  EXPECT_EQ(st.macro_var[15], "   3 >    7");
+  // The ship moves: its own sector display follows.
+  g.line("Sector  : 8 in uncharted space.");
+  g.line("Warps to Sector(s) :  7");
+  EXPECT_EQ(st.macro_var[18], "   8");
+  EXPECT_EQ(st.macro_var[15], "   7 >    8");
+}
+
 // The "<<BUSTED>>" mark: a yellow box with the text in dark blue on the
 // row of the line.
 int busted_marks(const Ega& e, int row) {

@@ -15,12 +15,30 @@ namespace orv::test {
 RunResult run_script(const ScratchDir& dir, const std::string& script,
                      const std::vector<std::string>& args, int timeout_s,
                      const std::string& program) {
+  return run_script(dir, script, args, RunHooks{}, timeout_s, program);
+}
+
+RunResult run_script(const ScratchDir& dir, const std::string& script,
+                     const std::vector<std::string>& args, const RunHooks& hooks,
+                     int timeout_s, const std::string& program) {
   dir.write("script.txt", script);
   std::vector<std::string> argv_s = {program, "--headless", "--script", dir.path() + "/script.txt"};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   int out_pipe[2];
   int err_pipe[2];
   if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) std::abort();
+  // A terminal for standard output in place of the pipe: the program gets
+  // its far side, the test reads the near one until the program is gone.
+  if (hooks.stdout_terminal) {
+    const int near = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (near < 0 || ::grantpt(near) != 0 || ::unlockpt(near) != 0) std::abort();
+    const int far = ::open(::ptsname(near), O_RDWR | O_NOCTTY);
+    if (far < 0) std::abort();
+    ::close(out_pipe[0]);
+    ::close(out_pipe[1]);
+    out_pipe[0] = near;
+    out_pipe[1] = far;
+  }
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(out_pipe[1], STDOUT_FILENO);
@@ -36,6 +54,7 @@ RunResult run_script(const ScratchDir& dir, const std::string& script,
   }
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  if (hooks.started) hooks.started(static_cast<int>(pid));
   RunResult r;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   bool out_open = true;

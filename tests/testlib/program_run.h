@@ -2,6 +2,7 @@
 // would run, and collects what it printed and how it ended.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,20 @@ struct RunResult {
 RunResult run_script(const ScratchDir& dir, const std::string& script,
                      const std::vector<std::string>& args, int timeout_s = 60,
                      const std::string& program = ORVANT_BIN);
+
+// What a test may ask of a run beyond the script.
+struct RunHooks {
+  // Called with the program's process id as soon as it runs (from the
+  // test's thread, before the run is waited for): a test that signals the
+  // program starts its signalling thread here.
+  std::function<void(int pid)> started;
+  // Standard output is a terminal (a pseudo-terminal whose output is
+  // collected), as when a player starts the program from a shell.
+  bool stdout_terminal = false;
+};
+RunResult run_script(const ScratchDir& dir, const std::string& script,
+                     const std::vector<std::string>& args, const RunHooks& hooks,
+                     int timeout_s = 60, const std::string& program = ORVANT_BIN);
 
 // Puts an icon file into `dir`: the one the build made, or a small valid
 // one when the build has none.
