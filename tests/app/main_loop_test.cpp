@@ -120,7 +120,7 @@ TEST(MainLoop, NoCarrierAtTheWindowsFootIsNotOverwrittenByLaterText) {
     st.ega.locate(at_foot ? st.panel.terminal_rows : 5, 1);
     wire.carrier = false;
     app::main_loop_pass(st);
-    ASSERT_TRUE(st.link.no_carrier_shown);
+    ASSERT_TRUE(st.term.no_carrier_shown);
     EXPECT_EQ(rows_with_no_carrier(st.ega), 1);
     wire.carrier = true;
     wire.incoming = "Last words of the game";
