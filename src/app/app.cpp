@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -20,9 +21,10 @@ namespace orv::app {
 
 namespace {
 
-// How long the main loop rests when nothing came in. Short enough that
-// received text is drawn at once and the lamps step at a steady pace.
-constexpr int kLoopWaitMs = 20;
+// How long the main loop rests when nothing came in: keys and received
+// text end the rest at once, so it only bounds how often an idle program
+// wakes (the lamps wake it on their own pace in the split layout).
+constexpr int kLoopWaitMs = 250;
 // The lamps step at most this often, so that they blink at one steady pace
 // whether the program idles or text pours in.
 constexpr int kLampStepMs = 50;
@@ -224,7 +226,14 @@ void main_loop_pass(State& st) {
   // Black Box playback feeds its lines here once recording exists.
   const bool received = receive(st);
   plat.present();
-  if (key.empty() && !received) plat.wait_for_input(kLoopWaitMs, true);
+  if (key.empty() && !received) {
+    // In the split layout the rest ends when the next lamp step is due.
+    int rest_ms = kLoopWaitMs;
+    if (st.panel.split())
+      rest_ms = static_cast<int>(
+          std::clamp<std::int64_t>(kLampStepMs - (plat.now_ms() - st.panel.last_lamp_ms), 1, kLampStepMs));
+    plat.wait_for_input(rest_ms, true);
+  }
 }
 
 void exit_program() { throw platform::ProgramExit{0, true, {}}; }

@@ -33,7 +33,6 @@ namespace orv::platform {
 
 namespace {
 
-constexpr char kCtrlX = 24;  // closing the window asks the exit question
 // The PC's keyboard buffer held 15 keys; this one only guards against
 // growing without end while nothing reads the keyboard.
 constexpr std::size_t kKeyQueueLimit = 256;
@@ -572,7 +571,7 @@ class WindowPlatform final : public Platform {
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       switch (e.type) {
         case SDL_QUIT:
-          push_key(Key(1, kCtrlX));
+          push_key(Key(1, ctrl::kX));  // closing the window asks the exit question
           break;
         case SDL_KEYDOWN:
           // The text event that follows a key with Ctrl or Alt held is not
