@@ -62,11 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   orv::State st(*plat);
   st.game_name = "F";
   st.settings.universe_size = universe;
-  st.universe.size_abort = [] {};
+  const auto save_busted = [&st](std::string_view base) {
+    orv::reports::save_busted_ports(st.ui, base, st.game.busted, st.settings.universe_size);
+  };
   if (ports) {
     write_all(dir + "/F.PRT", game);
     write_all(dir + "/X.PRT", other);
-    orv::database::merge_file(st.database_parts, "X.PRT", "F", orv::reports::save_busted_ports);
+    orv::database::merge_file(st.database_parts, "X.PRT", "F", save_busted);
     const std::string merged = read_all(dir + "/F.PRT");
     if (merged != game) {
       const std::set<std::string> a = lines_of(game);
@@ -77,7 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     write_all(dir + "/F.SCT", game);
     write_all(dir + "/X.SCT", other);
-    orv::database::merge_file(st.database_parts, "X.SCT", "F", orv::reports::save_busted_ports);
+    try {
+      orv::database::merge_file(st.database_parts, "X.SCT", "F", save_busted);
+    } catch (const orv::platform::ProgramExit&) {
+      // The game's sector file does not fit the universe size.
+      return 0;
+    }
     if (st.universe.database_loaded) {
       if (st.universe.size() != universe) std::abort();
       for (const std::string& l : lines_of(read_all(dir + "/F.SCT"))) {

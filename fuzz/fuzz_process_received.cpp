@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   st->game.location = static_cast<orv::status::GameLocation>((config >> 1) & 7);  // 2 is the computer prompt
   constexpr int kModes[4] = {0, 0, 12, 6};
   st->capture.mode = static_cast<orv::terminal::CaptureMode>(kModes[(config >> 4) & 3]);
-  st->capture_state = (config & 0x40) ? "ON" : "OFF";  // no file open: nothing written
+  st->starlog.on = (config & 0x40) != 0;  // no file open: nothing written
   st->settings.space_graphics = (config & 0x80) != 0;
   st->ega.fill_rect(0, first_panel_y(*st), 639, 349, kPanelColour);
 

@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string written = read_all(path);
   orv::State again(*plat);
   again.game_name = "F";
-  orv::config::load_settings(again);
+  orv::config::load_settings(again.config_parts);
   check(again);
-  orv::config::write_settings(again);
+  orv::config::write_settings(again.config_parts);
   if (read_all(path) != written) std::abort();
   return 0;
 }

@@ -31,8 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   st.game_name = "F";
   st.settings.universe_size = universe;
   bool stopped = false;
-  st.universe.size_abort = [&] { stopped = true; };
-  const int percent = orv::database::load_database(st.database_parts, st.game_name, st.panel.split());
+  int percent = 0;
+  try {
+    percent = orv::database::load_database(st.database_parts, st.game_name, st.panel.split());
+  } catch (const orv::platform::ProgramExit& how) {
+    // A sector beyond the universe ends the program, saving nothing.
+    if (how.status != 1 || how.save_files) std::abort();
+    stopped = true;
+  }
   const orv::database::Universe& u = st.universe;
   if (percent < 0 || percent > 100) std::abort();
   if (stopped) {
