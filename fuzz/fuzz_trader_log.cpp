@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!block[0].starts_with(orv::reports::kTraderHeading) || block[0].size() > 46 + 9 + 2 + 11) std::abort();
   for (std::size_t i = 1; i < block.size(); ++i) {
     const std::string& l = block[i];
-    const bool trader = l.size() == 33 && (l.ends_with("AM") || l.ends_with("PM")) && l[4] == ' ';
+    // A fighter report's time is what the game printed there.
+    const bool trader = l.size() == 33 && l[4] == ' ' && l.compare(20, 2, "  ") == 0;
     const bool day = l.size() <= 4 + 1 + orv::reports::kMaxKeptLine && l.find("day(s)") != std::string::npos;
     if (!trader && !day) std::abort();
   }

@@ -34,7 +34,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string docking_time(std::string_view report_time, std::string_view docking_line) {
-  const std::string_view time = padded(report_time, kTimeLength);
+  const std::string time = padded(report_time, kTimeLength);
   int hour = screen::parse_int(time.substr(0, 2));
   if (hour == 12) hour = 0;
   int minutes = hour * 60 + screen::parse_int(time.substr(3, 2));
@@ -58,10 +58,10 @@ std::string docking_time(std::string_view report_time, std::string_view docking_
 
   int shown_hour = docked / 60;
   if (shown_hour > 12) shown_hour -= 12;
-  char out[32];
-  std::snprintf(out, sizeof out, "%02d:%02d:%.2s %s", shown_hour, docked % 60, std::string(time.substr(6, 2)).c_str(),
-                docked < kNoon ? "AM" : "PM");
-  return out;
+  char clock[16];
+  std::snprintf(clock, sizeof clock, "%02d:%02d:", shown_hour, docked % 60);
+  // The seconds are the report's, whatever characters they are.
+  return clock + time.substr(6, 2) + (docked < kNoon ? " AM" : " PM");
 }
 
 // --- the scan ----------------------------------------------------------------------

@@ -33,6 +33,8 @@ TEST(TraderLog, DockingTimes) {
       {"09:00:00 AM", "Bob docked just now.", "09:00:00 AM"},
       // More than a day back still lands on the clock.
       {"01:00:00 AM", "Bob docked 99 hours and 59 minutes ago.", "09:01:00 PM"},
+      // A report time cut short (a commerce line of a few characters).
+      {"", "Bob docked 3 minutes ago.", "11:57:   PM"},
   };
   for (const Case& c : cases) EXPECT_EQ(reports::docking_time(c.report, c.line), c.docked) << c.report << " " << c.line;
 }
