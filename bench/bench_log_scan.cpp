@@ -145,8 +145,10 @@ void BM_ReadLinesOnly(benchmark::State& state) {
     int end = 0;
     int rs = 0;
     std::size_t total = 0;
+    std::string line;  // filled in place, as the scanner reads
     do {
-      total += reader.read_text_line("BENCH.LOG", end, rs).size();
+      reader.read_text_line("BENCH.LOG", line, end, rs);
+      total += line.size();
     } while (end == 0);
     benchmark::DoNotOptimize(total);
   }

@@ -302,6 +302,14 @@ printf '\x2f\x01\x01\x00\x01\x02\x00\x01\x03\x01\x01\x04\x00\x01\x05\x01\x01\x06
 head -c 6000 "$work/rob.txt" | seed log_scan rob_visit
 { head -c 3000 "$work/trips.txt"; printf '\x1e'; cat "$fixtures/database/report.dat"; } | seed log_scan trips_and_report
 
+# --- trader logs (fuzz_trader_log) ---------------------------------------------------
+# The log alone.
+seed trader_log complete <"$fixtures/reports/traders.log"
+printf 'Received from Deployed Fighters at 10:20:30 PM  on 03/14/38\r\nFighters report 250: Mara Voss'"'"'s Scout entered the sector.\r\nCommerce report for X: 03/14/38  01:10:00 AM\r\n\r\n-=-=-\r\nAnn docked 99 hours and 59 minutes ago.\r\n' |
+  seed trader_log fighter_then_commerce
+printf 'Sector  : 12345678 in space.\r\nCommerce: AM\r\n\r\n\r\n  1 day(s)\r\nCommerce report: 03/14/38  12:30:00 PM\r\n\r\n' | seed trader_log cut_short
+head -c 6000 "$work/trips.txt" | seed trader_log trips
+
 echo "seed corpora written to $corpus:"
 for d in "$corpus"/*/; do
   printf '  %-18s %2d files, largest %5d bytes\n' "$(basename "$d")" "$(find "$d" -type f | wc -l)" \

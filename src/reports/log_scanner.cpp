@@ -515,8 +515,10 @@ bool scan_log_file(platform::Dos& dos, std::string_view base_name, std::string_v
   screen::TextReader reader(dos);
   int end = 0;
   int state = 0;
+  // One line's storage for the whole log: a long log makes no string per line.
+  std::string line;
   do {
-    const std::string line = reader.read_text_line(log_name, end, state);
+    reader.read_text_line(log_name, line, end, state);
     scanner.read_log_line(line, end != 0);
   } while (end == 0);
   scanner.end_log();
@@ -524,14 +526,14 @@ bool scan_log_file(platform::Dos& dos, std::string_view base_name, std::string_v
     end = 0;
     state = 0;
     do {
-      const std::string line = reader.read_text_line(report, end, state);
+      reader.read_text_line(report, line, end, state);
       scanner.read_report_line(line);
     } while (end == 0);
   }
   const std::vector<std::string> lines = scanner.report_lines();
   std::unique_ptr<platform::OutFile> out = dos.replace(report);
   if (!out) return false;
-  for (const std::string& line : lines) out->write_line(line);
+  for (const std::string& text : lines) out->write_line(text);
   if (!out->commit()) return false;
   return build_asset_listing(dos, base_name, universe_size);
 }

@@ -41,7 +41,40 @@ void TextReader::refill() {
   unread_ = got == 0 ? 0 : unread_ - static_cast<std::int64_t>(got);
 }
 
+namespace {
+
+// The first carriage return or line feed in data[from, size), else size.
+// One pass, eight bytes at a time: a word holds one of the two bytes when
+// it XORed with that byte repeated has a zero byte (the test below may
+// also flag bytes after the first zero, never miss one, so the bytes of a
+// flagged word are then looked at one by one).
+std::size_t find_line_end(const char* data, std::size_t from, std::size_t size) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  constexpr std::uint64_t kCarriageReturns = kOnes * '\r';
+  constexpr std::uint64_t kLineFeeds = kOnes * '\n';
+  std::size_t i = from;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    const std::uint64_t cr = word ^ kCarriageReturns;
+    const std::uint64_t lf = word ^ kLineFeeds;
+    if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHighs) break;
+  }
+  for (; i < size; ++i)
+    if (data[i] == '\r' || data[i] == '\n') return i;
+  return size;
+}
+
+}  // namespace
+
 std::string TextReader::read_text_line(std::string_view file_name, int& end_flag, int& state) {
+  std::string line;
+  read_text_line(file_name, line, end_flag, state);
+  return line;
+}
+
+void TextReader::read_text_line(std::string_view file_name, std::string& line, int& end_flag, int& state) {
   if (state != -1 || !open_) {
     open(file_name);
     state = -1;
@@ -51,13 +84,7 @@ std::string TextReader::read_text_line(std::string_view file_name, int& end_flag
     const char* data = buffer_.data();
     const std::size_t size = buffer_.size();
     // The line ends at the first carriage return or line feed.
-    std::size_t end = size;
-    if (scan_ < size) {
-      const void* lf = std::memchr(data + scan_, '\n', size - scan_);
-      const std::size_t limit = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
-      const void* cr = std::memchr(data + scan_, '\r', limit - scan_);
-      end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : limit;
-    }
+    const std::size_t end = scan_ < size ? find_line_end(data, scan_, size) : size;
     if (end < size) {
       // A carriage return is the line end together with a line feed after
       // it; when it is the last byte read so far, look at the next one first.
@@ -68,12 +95,13 @@ std::string TextReader::read_text_line(std::string_view file_name, int& end_flag
       }
       // A line that outgrew the limit only in the block just read is cut
       // here; one that outgrew it before keeps what was held.
-      std::string line = overlong_ ? std::move(held_) : std::string(data + pos_, std::min(end - pos_, kMaxLineLength));
+      if (overlong_) line.swap(held_);
+      else line.assign(data + pos_, std::min(end - pos_, kMaxLineLength));
       overlong_ = false;
       std::size_t next = end + 1;
       if (data[end] == '\r' && next < size && data[next] == '\n') ++next;
       pos_ = scan_ = next;
-      return line;
+      return;
     }
     if (unread_ > 0) {
       // A line longer than any of our formats needs keeps its first
@@ -88,13 +116,14 @@ std::string TextReader::read_text_line(std::string_view file_name, int& end_flag
       refill();
       continue;
     }
-    std::string line = overlong_ ? std::move(held_) : std::string(data + pos_, std::min(size - pos_, kMaxLineLength));
+    if (overlong_) line.swap(held_);
+    else line.assign(data + pos_, std::min(size - pos_, kMaxLineLength));
     overlong_ = false;
     if (!line.empty() && line.back() == '\x1a') line.pop_back();
     close();
     end_flag = 1;
     state = 0;
-    return line;
+    return;
   }
 }
 

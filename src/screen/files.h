@@ -32,6 +32,9 @@ class TextReader {
   explicit TextReader(const platform::Dos& dos, std::size_t block_size = kBlockSize)
       : dos_(dos), block_size_(block_size == 0 ? 1 : block_size) {}
   std::string read_text_line(std::string_view file_name, int& end_flag, int& state);
+  // The same, into `line` (its old text replaced, its storage reused), so
+  // that a reader of a long file makes no string per line.
+  void read_text_line(std::string_view file_name, std::string& line, int& end_flag, int& state);
 
  private:
   void open(std::string_view file_name);

@@ -1,0 +1,37 @@
+// A headless program in a scratch directory with the game's files copied in
+// from the report fixtures, and the parts the reports are handed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "database/database.h"
+#include "reports/report_parts.h"
+#include "reports/report_text.h"
+
+namespace orv::test {
+
+struct ReportRig {
+  explicit ReportRig(int universe_size = 1000) {
+    st().game_name = "GAME";
+    st().settings.universe_size = universe_size;
+  }
+  State& st() { return *rig.st; }
+  // Copies fixture `name` into the game directory as `as`.
+  void copy(const std::string& name, const std::string& as) const {
+    std::filesystem::copy_file(fixture_path("reports/" + name), rig.dir.path() + "/" + as);
+  }
+  void load() { database::load_database(st().database_parts, "GAME", false); }
+  reports::ReportParts& parts() { return parts_; }
+
+  Rig rig;
+  reports::ReportParts parts_{st().ui, st().database_parts, st().game_name};
+};
+
+// A file's bytes with its first 10 characters (the date written) replaced.
+inline std::string with_date(std::string bytes, std::string_view date) {
+  if (bytes.size() >= 10) bytes.replace(0, 10, date);
+  return bytes;
+}
+
+}  // namespace orv::test
