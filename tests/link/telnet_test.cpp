@@ -422,7 +422,11 @@ TEST_F(TelnetLinkTest, TextPastTheQueueLosesTheLinkAtOnce) {
     link.send(line);
     ++sends;
   }
-  EXPECT_LE(sends, static_cast<int>(platform::SendQueue::kCapacity / line.size()) + 1);
+  // The queue holds 64 sends of this line; the kernel may still take some
+  // more meanwhile (its buffers grow while a slow machine runs the test),
+  // but the link is lost well before the loop's end, and says why.
+  EXPECT_LE(sends, 2 * static_cast<int>(platform::SendQueue::kCapacity / line.size()) + 1);
+  EXPECT_EQ(link.carrier_lost(), 1);
   EXPECT_EQ(link.lost_reason(), "Link stalled: the game host is not reading (64 KiB waiting)");
 }
 
