@@ -288,6 +288,26 @@ printf '{send pt}{]?}{HAGGLE +}{will}{send 0;}{%%0}{CHKBUST}{BEEP}{SET %%3}{%%5 
   seed macro_step haggle
 printf '{GOTO NOWHERE}{%%24 = 1}{send %%1}{unclosed\0\0\0' | seed macro_step errors
 
+# --- the macro runner (fuzz_macro_runner) -------------------------------------
+# Byte 0: bits 0-2 the haggle mode (mod 6), bits 3-7 the piece size, bit 7
+# the haggle sign; then the macro, a NUL byte, and what the game prints.
+visit trade "3\rPT\r\r318\r314\r310\r306\r302\r0\r0\rqy" --seed 1
+without_telnet "$work/trade.raw" >"$work/trade.ans"
+{ printf '{send 3;}{(?=Help) :}{send pt}{]? }{send ;}{] ? }{HAGGLE +}{]? }{send 0;}{]? }{send 0;}{empty cargo holds.}\0'
+  cat "$work/trade.ans"; } | seed macro_runner haggled_trade '\x08'
+{ printf '{:A}{send x}{GOTO A}\0'; head -c 3000 "$work/tour.ans"; } | seed macro_runner endless_wait '\x19'
+printf '{:A}{send x}{}{GOTO A}\0p) :' | seed macro_runner endless_loop '\x00'
+printf '{send m}{Arrived}{send z}{}\0Stop in this sector (Y,N)? \r\nMined Sector: Avoid? (Y/N) \r\nblind? (Y/N)? Your offer [1,234,567] ? ' |
+  seed macro_runner modes '\x8d'
+printf '{send d}{p) :}{send %%18;}{: }\0(?=Help)\n :\r\n: ' | seed macro_runner split_wait '\x09'
+
+# --- the macro list file and macro files (fuzz_macro_list) -----------------------
+printf "'Trade loop\r\n{send ;}{p) :}\r\n" | seed macro_list description_and_macro
+printf "'first\r\n'second\r\n{send a}{}\r\n\r\n{send b}{}" | seed macro_list two_descriptions
+{ printf "'%s\r\n" "$(printf 'd%.0s' $(seq 80))"; for k in 1 2 3 4 5 6 7 8 9 10 11 12; do printf '{send %s}{}\r\n' "$k"; done; } |
+  seed macro_list twelve_lines
+printf '{send a}\r{send b}\n\x00\xff\x1a' | seed macro_list odd_line_ends
+
 # --- navigation over sector tables (fuzz_path) ----------------------------------
 # Byte 0: the table's size (mod 48, plus 1); then per sector one byte (bit 7
 # raw record bytes follow, else the warp count mod 8, 7 no data) and its

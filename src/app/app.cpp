@@ -10,6 +10,7 @@
 #include "app/keyboard.h"
 #include "app/state.h"
 #include "config/settings_file.h"
+#include "macros/macro_files.h"
 #include "platform/platform.h"
 #include "reports/scan_report.h"
 #include "screen/toolkit.h"
@@ -201,6 +202,7 @@ bool start_up(State& st, const Options& options) {
   if (st.settings.sound) plat.play("mb l32 o0 ccccccccc");
   roll_title_away(st);
   open_link(st);
+  macros::load_macro_table(plat.dos(), st.macro_table);
   st.ega.locate(1, 1);
   if (!plat.link().carrier_lost()) plat.link().send("\r");
   st.term.ansi_foreground = 7;

@@ -30,7 +30,9 @@ State::State(platform::Platform& p)
       database_parts{ui, universe, game.busted, settings.universe_size},
       config_parts{ui, settings, ship, game_name, game.busted, universe, settings_unreadable},
       macro_host(ui, game, panel),
-      capture_parts{display_parts, database_parts, {}, {}, {}} {
+      capture_parts{display_parts, database_parts, {}, {}, {}},
+      // The Black Box's recorder hooks in at `record` once recording exists.
+      macro_parts{{display_parts, macro_var, macro_host, {}}, macro_table, {}} {
   // The captures send and wait through the macro language.
   capture_parts.step = [this](std::string_view full, std::size_t position, std::string_view line) {
     const macros::MacroStep s = macros::macro_step(full, position, macro_var, line, macro_host);
@@ -40,6 +42,7 @@ State::State(platform::Platform& p)
   capture_parts.save_busted = [this](std::string_view base) {
     reports::save_busted_ports(ui, base, game.busted, settings.universe_size);
   };
+  alt_key_macro = [this](const platform::Key& key) { macros::alt_key_macro(macro_parts, key); };
   ui.sound = &settings.sound;
   ui.space_graphics = &settings.space_graphics;
   ui.panel_shown = [this] { return panel.split(); };

@@ -15,6 +15,8 @@
 #include "database/capture.h"
 #include "database/database.h"
 #include "database/universe.h"
+#include "macros/macro_files.h"
+#include "macros/macro_runner.h"
 #include "macros/macro_vars.h"
 #include "platform/platform.h"
 #include "screen/ega.h"
@@ -63,6 +65,7 @@ struct State {
   database::Universe universe;     // the sector table, explored share, StarDock (%16)
   macros::ProgramVariables macro_var;
   LinkOptions link;
+  macros::MacroTable macro_table;  // Alt-key macros: file names, list macros, descriptions
 
   int dos_foreground = 7;  // text colours to give back at exit
   int dos_background = 0;
@@ -82,6 +85,7 @@ struct State {
   config::ConfigParts config_parts;
   app::ProgramMacroHost macro_host;
   database::CaptureParts capture_parts;
+  macros::MacroParts macro_parts;  // the runner and the Alt keys
 
   // The panel's changing fields as they are now.
   status::PanelFields panel_fields() const {
