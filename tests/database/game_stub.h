@@ -26,6 +26,8 @@ class GameStub final : public platform::Link {
     long long carrier_left = -1;  // bytes still received before the carrier drops; -1 never
     int idle_polls = 0;           // times the program found nothing to read
     std::function<void(Wire&)> on_idle;
+    // Answers what the trigger list does not: called with each sent text.
+    std::function<std::string(std::string_view sent)> respond;
   };
   explicit GameStub(Wire& wire) : w_(wire) {}
 
@@ -56,6 +58,7 @@ class GameStub final : public platform::Link {
       w_.incoming += answer;
       ++w_.next_answer;
     }
+    if (w_.next_answer >= w_.answers.size() && w_.respond) w_.incoming += w_.respond(text);
   }
   int carrier_lost() override { return w_.carrier ? 0 : 1; }
   bool has_buffered() const override { return !w_.incoming.empty(); }

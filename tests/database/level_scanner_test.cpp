@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/level_scanner.h"
+#include "game_stub.h"
 #include "testlib/test_platform.h"
 
 namespace orv::test {
@@ -134,6 +135,134 @@ TEST(ScannerStatus, Cases) {
     if (c.ld) r.dir.write("GAME.LD", c.ld);
     if (c.wrp) r.dir.write("game.wrp", c.wrp);  // found whatever the case of its name
     EXPECT_EQ(database::scanner_status(r.plat->dos(), "GAME"), c.status) << c.name;
+  }
+}
+
+// A game for the scanner on a stub link: the Computer prompt, the
+// interrogation mode, and course plots that answer every plot with the
+// direct path "from > to", echoing the typed sectors as the game does.
+struct PlotGame {
+  PlotGame() {
+    auto link = std::make_unique<GameStub>(wire);
+    rig = std::make_unique<Rig>(std::move(link));
+    std::string error;
+    EXPECT_TRUE(rig->plat->open_trace(rig->dir.path() + "/trace.txt", error)) << error;
+    rig->st->settings.universe_size = 1000;
+    rig->st->game.location = status::GameLocation::kCommand;
+    wire.respond = [this](std::string_view sent) { return answer(sent); };
+  }
+  std::string answer(std::string_view sent) {
+    static const std::string prompt = "\r\nComputer command [TL=00:00:00]:[1] (?=Help)? ";
+    std::string out;
+    for (const char c : sent) {
+      if (stage == Stage::kCommand) {
+        if (c == 'c') out += prompt, stage = Stage::kComputer;
+      } else if (stage == Stage::kComputer) {
+        if (static_cast<unsigned char>(c) == 0xB5) out += "\r\n: ", stage = Stage::kMode;
+      } else if (stage == Stage::kMode) {
+        if (c == 'F') out += "\r\nFM > ", stage = Stage::kFrom, from.clear();
+        if (c == 'Q') out += prompt, stage = Stage::kComputer;
+      } else if (c == '\r') {
+        if (stage == Stage::kFrom) {
+          out += "\r\n  TO > ";
+          stage = Stage::kTo;
+          to.clear();
+        } else {
+          out += "\r\n";
+          stage = Stage::kMode;
+          // From `silent_after` plots on the game is still plotting.
+          if (silent_after >= 0 && plots >= silent_after) continue;
+          ++plots;
+          out += from + " > " + to + "\r\n: ";
+        }
+      } else {
+        (stage == Stage::kFrom ? from : to) += c;
+        out += c;
+      }
+    }
+    return out;
+  }
+  // After `n` plots the game answers no more; the player presses Escape
+  // while it waits.
+  void escape_after_plots(int n) {
+    silent_after = n;
+    wire.on_idle = [this, n](GameStub::Wire&) {
+      if (plots >= n && rig->plat->pushed_keys_left() == 0) rig->plat->push_key(std::string(1, '\x1b'));
+    };
+  }
+  std::string trace() const { return rig->dir.read("trace.txt"); }
+  enum class Stage { kCommand, kComputer, kMode, kFrom, kTo } stage = Stage::kCommand;
+  std::string from, to;
+  int plots = 0;
+  int silent_after = -1;
+  GameStub::Wire wire;
+  std::unique_ptr<Rig> rig;
+};
+
+constexpr const char* kLevel1 = "Level 1\r\n]\r\n1 > 2 > 3\r\n]\r\n1 > 4\r\n";
+constexpr const char* kLevel2 = "Level 1\r\n]\r\n1 > 2 > 3\r\n]\r\n1 > 4\r\nLevel 2\r\n2 > 1\r\n";
+
+// The refusals and the Escapes of each level: what is shown, whether the
+// game was sent anything, and which files are left.
+TEST(ScanLevels, RefusalsAndEscapes) {
+  struct Case {
+    const char* name;
+    const char* ld;   // the path-scan file before, nullptr: none
+    bool wrp;         // a warp file before
+    const char* keys;
+    int escape_after;  // plots before Escape, -1 never
+    const char* shown;
+    const char* not_shown;
+    bool sends;
+    bool ld_after;  // the path-scan file is there after (unchanged when it was before)
+  };
+  const Case cases[] = {
+      {"2 from Not Done", nullptr, false, "2", -1, "Unable to locate .LD file. Do Level 1 first.", nullptr, false, false},
+      {"5 from Not Done skips level 3 too", nullptr, false, "5", -1, "Unable to locate .LD file. Do Level 1 first.",
+       "Level 3 Scanner, now engaged!", false, false},
+      {"3 after level 1", kLevel1, false, "3", -1, "You need to do Level 2 first. Now Aborting Level 3!", nullptr,
+       false, true},
+      {"2 after level 2", kLevel2, false, "2", -1, "You have already done this level. Now Aborting Level 2!",
+       nullptr, false, true},
+      {"N keeps level 1", kLevel1, false, "1n", -1, "Level 1 - All Done!", "Level 1 Scanner, now engaged!", false,
+       true},
+      {"finished", kLevel2, true, "6", -1, "Delete the GAME.WRP file if you wish to start over.", nullptr, false,
+       true},
+      {"a key that is no choice", kLevel1, false, "7", -1, nullptr, "Level 1 - All Done!", false, true},
+      {"Escape in level 1", nullptr, false, "1", 3, "LD Mapping Aborted!", "Level 1 - All Done!", true, false},
+      {"Escape in level 1 again, after Y", kLevel1, false, "1y", 3, "LD Mapping Aborted!", nullptr, true, false},
+      {"Escape in level 1 stops level 2", nullptr, false, "4", 3, "LD Mapping Aborted!",
+       "Level 2 Scanner, now engaged!", true, false},
+      {"Escape in level 2", kLevel1, false, "2", 3, "LD Mapping Aborted!", "Level 2 - All Done!", true, true},
+      {"Escape in level 3", kLevel2, false, "3", 3, "LD Mapping Aborted!", "All Done!", true, true},
+  };
+  for (const Case& c : cases) {
+    PlotGame g;
+    if (c.ld) g.rig->dir.write("GAME.LD", c.ld);
+    if (c.wrp) g.rig->dir.write("GAME.WRP", "   1    2\r\n");
+    g.rig->plat->push_text(c.keys);
+    if (c.escape_after >= 0) g.escape_after_plots(c.escape_after);
+    database::scan_levels(g.rig->st->capture_parts, "GAME");
+    const std::string trace = g.trace();
+    if (c.shown) {
+      EXPECT_NE(trace.find(std::string("message: ") + c.shown + "\n"), std::string::npos) << c.name << trace;
+    }
+    if (c.not_shown) {
+      EXPECT_EQ(trace.find(std::string("message: ") + c.not_shown + "\n"), std::string::npos) << c.name << trace;
+    }
+    EXPECT_EQ(!g.wire.sent.empty(), c.sends) << c.name << " sent " << g.wire.sent;
+    // A run that entered the mode leaves it.
+    if (c.sends) {
+      EXPECT_EQ(g.wire.sent.back(), 'Q') << c.name;
+    }
+    EXPECT_EQ(g.rig->dir.exists("GAME.LD"), c.ld_after) << c.name;
+    if (c.ld && c.ld_after) {
+      EXPECT_EQ(g.rig->dir.read("GAME.LD"), c.ld) << c.name;
+    }
+    EXPECT_FALSE(g.rig->dir.exists("GAME.TST")) << c.name;
+    EXPECT_EQ(g.rig->dir.exists("GAME.WRP"), c.wrp) << c.name;
+    EXPECT_EQ(g.rig->st->capture.mode, terminal::CaptureMode::kNormal) << c.name;
+    EXPECT_FALSE(g.rig->st->capture.file) << c.name;
   }
 }
 
