@@ -302,6 +302,13 @@ printf '\x2f\x01\x01\x00\x01\x02\x00\x01\x03\x01\x01\x04\x00\x01\x05\x01\x01\x06
 head -c 6000 "$work/rob.txt" | seed log_scan rob_visit
 { head -c 3000 "$work/trips.txt"; printf '\x1e'; cat "$fixtures/database/report.dat"; } | seed log_scan trips_and_report
 
+# --- the level scanner's analysis (fuzz_analyze_paths) ------------------------------
+# Byte 0: the universe size (1 + byte x 4999 / 255); then a path-scan file.
+printf '\x33Level 1\r\n]\r\n1 > 2 > 3\r\n]\r\n1 > 4\r\n' | seed analyze_paths two_blocks
+printf '\x33Level 1\r\n]\r\n1 > 23 > (456) >\r\n(789) > 812 > 3\r\nLevel 2\r\n]\r\n812 > 5 > 1\r\n' | seed analyze_paths wrapped_and_level_2
+printf '\xffLevel 3\r\n]\r\n1 > 2\r\n]* 5 > 6\r\n5 > 6\r\n]\r\n1 > 3\r\n]\r\n1 > 4\r\n]\r\n1 > 5\r\n]\r\n1 > 6\r\n]\r\n1 > 7\r\n]\r\n1 > 8\r\n\r\n' | seed analyze_paths skipped_and_seven_warps
+printf '\x00]\r\n1 > 2 > 5001 > 0 > (3\r\nError - sector out of range\r\n]\r\n> > 4 >> 5' | seed analyze_paths broken
+
 echo "seed corpora written to $corpus:"
 for d in "$corpus"/*/; do
   printf '  %-18s %2d files, largest %5d bytes\n' "$(basename "$d")" "$(find "$d" -type f | wc -l)" \
