@@ -329,6 +329,12 @@ printf 'Received from Deployed Fighters at 10:20:30 PM  on 03/14/38\r\nFighters 
   seed trader_log fighter_then_commerce
 printf 'Sector  : 12345678 in space.\r\nCommerce: AM\r\n\r\n\r\n  1 day(s)\r\nCommerce report: 03/14/38  12:30:00 PM\r\n\r\n' | seed trader_log cut_short
 head -c 6000 "$work/trips.txt" | seed trader_log trips
+# --- the level scanner's analysis (fuzz_analyze_paths) ------------------------------
+# Byte 0: the universe size (1 + byte x 4999 / 255); then a path-scan file.
+printf '\x33Level 1\r\n]\r\n1 > 2 > 3\r\n]\r\n1 > 4\r\n' | seed analyze_paths two_blocks
+printf '\x33Level 1\r\n]\r\n1 > 23 > (456) >\r\n(789) > 812 > 3\r\nLevel 2\r\n]\r\n812 > 5 > 1\r\n' | seed analyze_paths wrapped_and_level_2
+printf '\xffLevel 3\r\n]\r\n1 > 2\r\n]* 5 > 6\r\n5 > 6\r\n]\r\n1 > 3\r\n]\r\n1 > 4\r\n]\r\n1 > 5\r\n]\r\n1 > 6\r\n]\r\n1 > 7\r\n]\r\n1 > 8\r\n\r\n' | seed analyze_paths skipped_and_seven_warps
+printf '\x00]\r\n1 > 2 > 5001 > 0 > (3\r\nError - sector out of range\r\n]\r\n> > 4 >> 5' | seed analyze_paths broken
 
 echo "seed corpora written to $corpus:"
 for d in "$corpus"/*/; do

@@ -175,6 +175,10 @@ void download_universe(CaptureParts& cp, std::string_view base_name) {
 
   close_capture_file(cp);
   capture.file = plat.dos().replace(sector_file_name(base_name));
+  // The interrogation prompt still in the line buffer is not part of the
+  // listing: it would be the file's first line.
+  cp.display.term.line_buffer.clear();
+  cp.display.term.line_dropped = 0;
   run.line_counter = 0;
   run.column = kBarFirstColumn;
   run_capture_dialogue(cp, run, "{send I}{:}");
@@ -204,8 +208,11 @@ void download_universe(CaptureParts& cp, std::string_view base_name) {
 }
 
 void handle_path_line(CaptureParts& cp, CaptureRun& run, std::string_view line) {
-  // The echoes of the plot prompts.
-  if (line.starts_with("FM") || (line.size() >= 4 && line.substr(2, 2) == "TO")) return;
+  // The echoes of the plot prompts: a new plot, whose path starts afresh.
+  if (line.starts_with("FM") || (line.size() >= 4 && line.substr(2, 2) == "TO")) {
+    run.path_continues = false;
+    return;
+  }
   const std::size_t first = line.find('>');
   if (first == std::string_view::npos) {
     if (!line.empty() && line.front() != ':') write_capture_line(cp, line);

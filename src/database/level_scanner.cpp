@@ -59,20 +59,37 @@ char yes_or_no(screen::Ui& ui) {
   }
 }
 
-// The sector numbers of a block of path text, in order: the texts between
-// blanks that are numbers (in parentheses for sectors the game does not
-// know yet); the arrows and any words of a remark are passed over.
-std::vector<std::int64_t> block_sectors(std::string_view block) {
-  std::vector<std::int64_t> out;
+// The warps of a block of path text: each two sectors joined by an arrow
+// (">" between blanks), sectors the game does not know yet read without
+// their parentheses. Anything else between two numbers (the words and
+// numbers of a remark, a broken arrow) joins nothing.
+std::vector<std::pair<std::int64_t, std::int64_t>> block_warps(std::string_view block) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  std::int64_t previous = 0;  // the sector before, 0 when none
+  bool arrow = false;         // one arrow since it
   std::size_t i = 0;
   while (i < block.size()) {
     while (i < block.size() && block[i] == ' ') ++i;
     const std::size_t start = i;
     while (i < block.size() && block[i] != ' ') ++i;
     std::string_view item = block.substr(start, i - start);
+    if (item.empty()) break;
+    if (item == ">") {
+      if (previous != 0 && !arrow) {
+        arrow = true;
+      } else {
+        previous = 0;
+        arrow = false;
+      }
+      continue;
+    }
     if (item.starts_with("(") && item.ends_with(")")) item = item.substr(1, item.size() - 2);
-    if (!item.empty() && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      out.push_back(sector_value(item));
+    const bool number =
+        !item.empty() && std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::int64_t s = number ? sector_value(item) : 0;
+    if (s != 0 && previous != 0 && arrow) out.emplace_back(previous, s);
+    previous = s;
+    arrow = false;
   }
   return out;
 }
@@ -83,13 +100,11 @@ bool has_warp_field(std::string_view warps, std::string_view field) {
   return false;
 }
 
-// The warps of one block: each pair of neighbours a, b is a warp from a to
-// b, kept in the order first seen. A record holds six warps at most; more
+// The warps of one block: each pair of neighbours a, b on a path is a warp
+// from a to b, kept in the order first seen. A record holds six warps at most; more
 // would run into the port code and are left out.
 void add_block(Universe& u, std::string_view block) {
-  const std::vector<std::int64_t> sectors = block_sectors(block);
-  for (std::size_t k = 0; k + 1 < sectors.size(); ++k) {
-    const std::int64_t a = sectors[k], b = sectors[k + 1];
+  for (const auto& [a, b] : block_warps(block)) {
     if (a < 1 || a > u.size() || b < 1 || b > u.size()) continue;
     const std::string field = sector_text(static_cast<int>(b));
     const int from = static_cast<int>(a);
