@@ -16,6 +16,7 @@
 #include "database/database.h"
 #include "database/universe.h"
 #include "macros/macro_vars.h"
+#include "navigation/navigation_parts.h"
 #include "platform/platform.h"
 #include "screen/ega.h"
 #include "screen/ui.h"
@@ -63,6 +64,7 @@ struct State {
   database::Universe universe;     // the sector table, explored share, StarDock (%16)
   macros::ProgramVariables macro_var;
   LinkOptions link;
+  navigation::MapMemory map;       // the map's panel side, for the whole run
 
   int dos_foreground = 7;  // text colours to give back at exit
   int dos_background = 0;
@@ -82,6 +84,7 @@ struct State {
   config::ConfigParts config_parts;
   app::ProgramMacroHost macro_host;
   database::CaptureParts capture_parts;
+  navigation::NavigationParts navigation_parts;
 
   // The panel's changing fields as they are now.
   status::PanelFields panel_fields() const {
