@@ -8,6 +8,8 @@
 #include "database/database.h"
 #include "database/level_scanner.h"
 #include "macros/macro_menu.h"
+#include "navigation/data_menu.h"
+#include "navigation/map_screen.h"
 #include "reports/scan_report.h"
 #include "screen/toolkit.h"
 #include "app/state.h"
@@ -117,13 +119,15 @@ void handle_extended_key(State& st, const platform::Key& key) {
     case 59:  // F1 the ship's library
     case 60:  // F2 the ship control center
     case 61:  // F3 the Starlog
-    case 62:  // F4 the data menu
     case 67:  // F9 the shell
     case 68:  // F10 the utility menu
       not_available(st);
       break;
+    case 62:  // F4 the data menu
+      navigation::data_menu(st.navigation_parts);
+      break;
     case 63:  // F5
-      sector_map(st, nullptr);
+      sector_map(st, [](State& s) { navigation::map_screen(s.navigation_parts); });
       break;
     case 65:  // F7 the macro menu
       macros::macro_menu(st.ui, st.macro_table);

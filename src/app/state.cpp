@@ -1,7 +1,9 @@
 #include "app/state.h"
 
 #include "macros/macro_language.h"
+#include "reports/log_scanner.h"
 #include "reports/scan_report.h"
+#include "screen/toolkit.h"
 
 namespace orv {
 
@@ -32,7 +34,8 @@ State::State(platform::Platform& p)
       macro_host(ui, game, panel),
       capture_parts{display_parts, database_parts, {}, {}, {}},
       // The Black Box's recorder hooks in at `record` once recording exists.
-      macro_parts{{display_parts, macro_var, macro_host, {}}, macro_table, {}} {
+      macro_parts{{display_parts, macro_var, macro_host, {}}, macro_table, {}},
+      navigation_parts{status_parts, database_parts, game_name, map, {}, {}, {}} {
   // The captures send and wait through the macro language.
   capture_parts.step = [this](std::string_view full, std::size_t position, std::string_view line) {
     const macros::MacroStep s = macros::macro_step(full, position, macro_var, line, macro_host);
@@ -43,6 +46,21 @@ State::State(platform::Platform& p)
     reports::save_busted_ports(ui, base, game.busted, settings.universe_size);
   };
   alt_key_macro = [this](const platform::Key& key) { macros::alt_key_macro(macro_parts, key); };
+  // A change of game (and a load the data menu makes) reads the game's
+  // settings afresh: the defaults, then its file when there is one.
+  navigation_parts.reread_settings = [this] {
+    const bool space = settings.space_graphics;
+    settings = config::Settings{};
+    settings.space_graphics = space;
+    settings_unreadable = false;
+    config::read_settings(config_parts);
+    game.busted.assign(static_cast<std::size_t>(settings.universe_size) + 1, 0);
+  };
+  navigation_parts.panel_fields = [this] { return panel_fields(); };
+  navigation_parts.hooks.scan_log = [this](std::string_view log_name) {
+    if (!reports::scan_log_file(plat.dos(), game_name, log_name, settings.universe_size, game.busted))
+      screen::show_message(ui, "Unable to scan " + std::string(log_name), true);
+  };
   ui.sound = &settings.sound;
   ui.space_graphics = &settings.space_graphics;
   ui.panel_shown = [this] { return panel.split(); };

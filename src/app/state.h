@@ -18,6 +18,7 @@
 #include "macros/macro_files.h"
 #include "macros/macro_runner.h"
 #include "macros/macro_vars.h"
+#include "navigation/navigation_parts.h"
 #include "platform/platform.h"
 #include "screen/ega.h"
 #include "screen/ui.h"
@@ -66,6 +67,7 @@ struct State {
   macros::ProgramVariables macro_var;
   LinkOptions link;
   macros::MacroTable macro_table;  // Alt-key macros: file names, list macros, descriptions
+  navigation::MapMemory map;       // the map's panel side, for the whole run
 
   int dos_foreground = 7;  // text colours to give back at exit
   int dos_background = 0;
@@ -86,6 +88,7 @@ struct State {
   app::ProgramMacroHost macro_host;
   database::CaptureParts capture_parts;
   macros::MacroParts macro_parts;  // the runner and the Alt keys
+  navigation::NavigationParts navigation_parts;
 
   // The panel's changing fields as they are now.
   status::PanelFields panel_fields() const {
