@@ -2,7 +2,12 @@
 
 #include "macros/macro_language.h"
 #include "reports/log_scanner.h"
+#include "reports/best_ports.h"
+#include "reports/nearby.h"
+#include "reports/one_way_warps.h"
+#include "reports/paired_ports.h"
 #include "reports/scan_report.h"
+#include "reports/trader_log.h"
 #include "screen/toolkit.h"
 
 namespace orv {
@@ -35,7 +40,8 @@ State::State(platform::Platform& p)
       capture_parts{display_parts, database_parts, {}, {}, {}},
       // The Black Box's recorder hooks in at `record` once recording exists.
       macro_parts{{display_parts, macro_var, macro_host, {}}, macro_table, {}},
-      navigation_parts{status_parts, database_parts, game_name, map, {}, {}, {}} {
+      navigation_parts{status_parts, database_parts, game_name, map, {}, {}, {}},
+      report_parts{ui, database_parts, game_name} {
   // The captures send and wait through the macro language.
   capture_parts.step = [this](std::string_view full, std::size_t position, std::string_view line) {
     const macros::MacroStep s = macros::macro_step(full, position, macro_var, line, macro_host);
@@ -57,6 +63,17 @@ State::State(platform::Platform& p)
     game.busted.assign(static_cast<std::size_t>(settings.universe_size) + 1, 0);
   };
   navigation_parts.panel_fields = [this] { return panel_fields(); };
+  // The reports of the data menu.
+  navigation::DataMenuHooks& reports = navigation_parts.hooks;
+  reports.nearest_ports = [this] { reports::show_nearby_ports(report_parts); };
+  reports.paired_ports = [this] { reports::paired_ports(report_parts); };
+  reports.ports_to_rob = [this] { reports::best_ports(report_parts); };
+  reports.unexplored_sectors = [this] { reports::show_nearest_unexplored(report_parts); };
+  reports.one_way_warps = [this] { reports::show_one_way_warps(report_parts); };
+  // The trader log reads the game's own log, the one the menu checked.
+  reports.traders = [this](std::string_view) { reports::trader_log(report_parts); };
+  reports.add_reminder = [this] { reports::add_trader_reminder(report_parts); };
+  reports.old_trader_reports = [this] { reports::trim_trader_file(report_parts); };
   navigation_parts.hooks.scan_log = [this](std::string_view log_name) {
     if (!reports::scan_log_file(plat.dos(), game_name, log_name, settings.universe_size, game.busted))
       screen::show_message(ui, "Unable to scan " + std::string(log_name), true);

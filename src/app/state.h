@@ -20,6 +20,7 @@
 #include "macros/macro_vars.h"
 #include "navigation/navigation_parts.h"
 #include "platform/platform.h"
+#include "reports/report_parts.h"
 #include "screen/ega.h"
 #include "screen/ui.h"
 #include "status/game_tracker.h"
@@ -89,6 +90,7 @@ struct State {
   database::CaptureParts capture_parts;
   macros::MacroParts macro_parts;  // the runner and the Alt keys
   navigation::NavigationParts navigation_parts;
+  reports::ReportParts report_parts;
 
   // The panel's changing fields as they are now.
   status::PanelFields panel_fields() const {
