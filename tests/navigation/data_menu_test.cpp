@@ -87,6 +87,8 @@ TEST(DataMenu, ItemsOfOtherFeaturesRunTheirHooksOrSayNotAvailable) {
   NavRig r;
   r.st().universe = make_universe(1000, {{1, {2}}, {2, {1}}});
   int ran = 0;
+  // The program binds every report; unbound ones say so.
+  r.parts().hooks = {};
   r.parts().hooks.paired_ports = [&] { ++ran; };
   bool merge_window = false;
   navigation::run_data_item(r.parts(), DataItem::kPairedPorts, merge_window);
