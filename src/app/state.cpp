@@ -2,6 +2,7 @@
 
 #include "macros/macro_language.h"
 #include "reports/scan_report.h"
+#include "status/panel.h"
 
 namespace orv {
 
@@ -30,7 +31,10 @@ State::State(platform::Platform& p)
       database_parts{ui, universe, game.busted, settings.universe_size},
       config_parts{ui, settings, ship, game_name, game.busted, universe, settings_unreadable},
       macro_host(ui, game, panel),
-      capture_parts{display_parts, database_parts, {}, {}, {}} {
+      capture_parts{display_parts, database_parts, {}, {}, {}},
+      library_parts{ui, term.history, game_name, panel.icons},
+      ship_control_parts{config_parts, {}},
+      shell_parts{ui, {}, {}, {}, {}, {}} {
   // The captures send and wait through the macro language.
   capture_parts.step = [this](std::string_view full, std::size_t position, std::string_view line) {
     const macros::MacroStep s = macros::macro_step(full, position, macro_var, line, macro_host);
@@ -40,6 +44,9 @@ State::State(platform::Platform& p)
   capture_parts.save_busted = [this](std::string_view base) {
     reports::save_busted_ports(ui, base, game.busted, settings.universe_size);
   };
+  shell_parts.starlog_on = [this] { return starlog.on; };
+  shell_parts.black_box_on = [this] { return black_box.active(); };
+  shell_parts.refresh_panel = [this] { status::refresh_panel_fields(status_parts, panel_fields()); };
   ui.sound = &settings.sound;
   ui.space_graphics = &settings.space_graphics;
   ui.panel_shown = [this] { return panel.split(); };
