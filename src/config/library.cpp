@@ -236,7 +236,9 @@ void ships_library(LibraryParts& st) {
   const int row = e.cursor_row(), column = e.cursor_column();
   const bool split = split_layout(ui);
   if (split) screen::press_button(ui, kLibraryButton, 8, 15);
-  const screen::ScreenBlock under = e.save_block(0, 0, 639, 200);
+  // The window's box reaches row 201, the panel's top: all it covers is
+  // saved, so that leaving puts the panel's edge back too.
+  const screen::ScreenBlock under = e.save_block(0, 0, 639, 201);
   screen::draw_raised_box(ui, 0, 0, 640, 201, 15, 8, kGrey);
   screen::draw_panel(ui, 7, 6, 627, 189, 8, 15, kGrey, 0);
   for (;;) {

@@ -97,7 +97,9 @@ void ship_control_center(ShipControlParts& st) {
   const int row = e.cursor_row(), column = e.cursor_column();
   const bool split = ui.panel_shown && ui.panel_shown();
   if (split) screen::press_button(ui, kShipControlButton, 8, 15);
-  const screen::ScreenBlock under = e.save_block(70, 0, 570, 200);
+  // The window's box reaches row 201, the panel's top: all it covers is
+  // saved, so that leaving puts the panel's edge back too.
+  const screen::ScreenBlock under = e.save_block(70, 0, 570, 201);
   draw_frame(ui);
   const bool ships = read_fleet(ui.plat.dos(), st.config.game_name + ".DAT", ui.names);
   for (int i = 1; i <= kFleetEntries; ++i) {
