@@ -302,6 +302,16 @@ printf '\x2f\x01\x01\x00\x01\x02\x00\x01\x03\x01\x01\x04\x00\x01\x05\x01\x01\x06
 head -c 6000 "$work/rob.txt" | seed log_scan rob_visit
 { head -c 3000 "$work/trips.txt"; printf '\x1e'; cat "$fixtures/database/report.dat"; } | seed log_scan trips_and_report
 
+# --- the library's files (fuzz_library_files) ----------------------------------------
+# One file read as the scan report, a viewed file and OVUTIL.FIL.
+printf '** Fleet Location:\r\n  12 #1  Scout                Merchant Cruiser     400   90\r\n--------\r\n** Ship Inventory:\r\n--------\r\n' |
+  seed library_files fleet
+printf '** Ports Busted At:\r\n  17\r\n 230\r\n--------\r\n** You Have These Deployed Fighters:\r\n  5 100\r\n' |
+  seed library_files sections
+printf 'ls -l\r\n' | seed library_files one_utility
+printf 'dir\r\ncd /tmp && ls\r\n\r\nvi notes.txt\r\n\x1a' | seed library_files utilities
+printf '\x00\xff\r\r\n\x1b[2J--------\nocation:\n\x1a\x1a' | seed library_files noise
+
 echo "seed corpora written to $corpus:"
 for d in "$corpus"/*/; do
   printf '  %-18s %2d files, largest %5d bytes\n' "$(basename "$d")" "$(find "$d" -type f | wc -l)" \
