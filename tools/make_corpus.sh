@@ -335,6 +335,15 @@ printf '\x33Level 1\r\n]\r\n1 > 2 > 3\r\n]\r\n1 > 4\r\n' | seed analyze_paths tw
 printf '\x33Level 1\r\n]\r\n1 > 23 > (456) >\r\n(789) > 812 > 3\r\nLevel 2\r\n]\r\n812 > 5 > 1\r\n' | seed analyze_paths wrapped_and_level_2
 printf '\xffLevel 3\r\n]\r\n1 > 2\r\n]* 5 > 6\r\n5 > 6\r\n]\r\n1 > 3\r\n]\r\n1 > 4\r\n]\r\n1 > 5\r\n]\r\n1 > 6\r\n]\r\n1 > 7\r\n]\r\n1 > 8\r\n\r\n' | seed analyze_paths skipped_and_seven_warps
 printf '\x00]\r\n1 > 2 > 5001 > 0 > (3\r\nError - sector out of range\r\n]\r\n> > 4 >> 5' | seed analyze_paths broken
+# --- the library's files (fuzz_library_files) ----------------------------------------
+# One file read as the scan report, a viewed file and OVUTIL.FIL.
+printf '** Fleet Location:\r\n  12 #1  Scout                Merchant Cruiser     400   90\r\n--------\r\n** Ship Inventory:\r\n--------\r\n' |
+  seed library_files fleet
+printf '** Ports Busted At:\r\n  17\r\n 230\r\n--------\r\n** You Have These Deployed Fighters:\r\n  5 100\r\n' |
+  seed library_files sections
+printf 'ls -l\r\n' | seed library_files one_utility
+printf 'dir\r\ncd /tmp && ls\r\n\r\nvi notes.txt\r\n\x1a' | seed library_files utilities
+printf '\x00\xff\r\r\n\x1b[2J--------\nocation:\n\x1a\x1a' | seed library_files noise
 
 echo "seed corpora written to $corpus:"
 for d in "$corpus"/*/; do

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "config/library.h"
 #include "config/settings_file.h"
+#include "config/shell.h"
+#include "config/ship_control.h"
 #include "database/capture.h"
 #include "database/database.h"
 #include "database/level_scanner.h"
@@ -117,10 +120,19 @@ void handle_extended_key(State& st, const platform::Key& key) {
       database::scan_levels(st.capture_parts, st.game_name);
       break;
     case 59:  // F1 the ship's library
+      config::ships_library(st.library_parts);
+      break;
     case 60:  // F2 the ship control center
+      config::ship_control_center(st.ship_control_parts);
+      break;
+    case 67:  // F9 the shell, then a carriage return for the game's prompt
+      config::shell_to_dos(st.shell_parts);
+      if (!st.plat.link().carrier_lost()) st.plat.link().send("\r");
+      break;
+    case 68:  // F10 the utility menu, then a carriage return when it ran a program
+      if (config::utility_menu(st.shell_parts) && !st.plat.link().carrier_lost()) st.plat.link().send("\r");
+      break;
     case 61:  // F3 the Starlog
-    case 67:  // F9 the shell
-    case 68:  // F10 the utility menu
       not_available(st);
       break;
     case 62:  // F4 the data menu

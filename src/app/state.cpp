@@ -2,6 +2,7 @@
 
 #include "macros/macro_language.h"
 #include "reports/log_scanner.h"
+#include "navigation/data_menu.h"
 #include "reports/best_ports.h"
 #include "reports/nearby.h"
 #include "reports/one_way_warps.h"
@@ -9,6 +10,7 @@
 #include "reports/scan_report.h"
 #include "reports/trader_log.h"
 #include "screen/toolkit.h"
+#include "status/panel.h"
 
 namespace orv {
 
@@ -41,7 +43,10 @@ State::State(platform::Platform& p)
       // The Black Box's recorder hooks in at `record` once recording exists.
       macro_parts{{display_parts, macro_var, macro_host, {}}, macro_table, {}},
       navigation_parts{status_parts, database_parts, game_name, map, {}, {}, {}},
-      report_parts{ui, database_parts, game_name} {
+      report_parts{ui, database_parts, game_name},
+      library_parts{ui, term.history, game_name, panel.icons},
+      ship_control_parts{config_parts, {}},
+      shell_parts{ui, {}, {}, {}, {}, {}} {
   // The captures send and wait through the macro language.
   capture_parts.step = [this](std::string_view full, std::size_t position, std::string_view line) {
     const macros::MacroStep s = macros::macro_step(full, position, macro_var, line, macro_host);
@@ -78,6 +83,17 @@ State::State(platform::Platform& p)
     if (!reports::scan_log_file(plat.dos(), game_name, log_name, settings.universe_size, game.busted))
       screen::show_message(ui, "Unable to scan " + std::string(log_name), true);
   };
+  // The ship control center's Nearby Ships is the data menu's report over
+  // the fleet it lists (entries 1-15 of the name list).
+  ship_control_parts.nearby_ships = [this] {
+    int fleet = 0;
+    while (fleet < 15 && ui.names.get(fleet + 1).find_first_not_of(' ') != std::string::npos) ++fleet;
+    bool merge_window = false;
+    navigation::run_data_item(navigation_parts, navigation::DataItem::kNearbyShips, merge_window, fleet);
+  };
+  shell_parts.starlog_on = [this] { return starlog.on; };
+  shell_parts.black_box_on = [this] { return black_box.active(); };
+  shell_parts.refresh_panel = [this] { status::refresh_panel_fields(status_parts, panel_fields()); };
   ui.sound = &settings.sound;
   ui.space_graphics = &settings.space_graphics;
   ui.panel_shown = [this] { return panel.split(); };

@@ -10,8 +10,11 @@
 #include <string>
 
 #include "app/macro_host.h"
+#include "config/library.h"
 #include "config/settings.h"
 #include "config/settings_file.h"
+#include "config/shell.h"
+#include "config/ship_control.h"
 #include "database/capture.h"
 #include "database/database.h"
 #include "database/universe.h"
@@ -91,6 +94,10 @@ struct State {
   macros::MacroParts macro_parts;  // the runner and the Alt keys
   navigation::NavigationParts navigation_parts;
   reports::ReportParts report_parts;
+  config::LibraryParts library_parts;
+  // Its nearby-ships hook is the data menu's report, bound by the app.
+  config::ShipControlParts ship_control_parts;
+  config::ShellParts shell_parts;
 
   // The panel's changing fields as they are now.
   status::PanelFields panel_fields() const {

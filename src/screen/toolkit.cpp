@@ -113,7 +113,8 @@ void show_message(Ui& ui, std::string_view text, bool beep) {
   clear_message_line(ui);
 }
 
-std::string input_field(Ui& ui, int max_length, int row, int column, int colour, int clear_x) {
+std::string input_field(Ui& ui, int max_length, int row, int column, int colour, int clear_x,
+                        char mask) {
   ui.ega.locate(row, column);
   ui.ega.set_text_colour(colour);
   std::string text;
@@ -138,7 +139,8 @@ std::string input_field(Ui& ui, int max_length, int row, int column, int colour,
     if (clear_x == 456) ui.ega.fill_rect(456, 302, 480, 312, 3);
     else ui.ega.fill_rect(clear_x, kMessageWell.y1, kMessageWell.x2, kMessageWell.y2, kMessageColour);
     ui.ega.locate(row, column);
-    write_cells(ui.ega, row, column, deleted ? text + ' ' : text, colour);
+    const std::string shown = mask != 0 ? std::string(text.size(), mask) : text;
+    write_cells(ui.ega, row, column, deleted ? shown + ' ' : shown, colour);
     ui.ega.locate(row, column + length_of(text));
   }
 }

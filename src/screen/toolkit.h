@@ -68,8 +68,10 @@ void draw_message(Ui& ui, std::string_view text);
 // Reads a line of at most `max_length` printable characters at the text
 // cursor position (row, column) in text colour `colour`; `clear_x` chooses
 // the area redrawn (456: the small field in the button bar; otherwise from
-// clear_x to the end of the message line).
-std::string input_field(Ui& ui, int max_length, int row, int column, int colour, int clear_x);
+// clear_x to the end of the message line). A `mask` character is shown in
+// place of each typed one (a password).
+std::string input_field(Ui& ui, int max_length, int row, int column, int colour, int clear_x,
+                        char mask = 0);
 
 // Edits `text` in place on `row` (character k at column k + 5) between
 // `left_column` and `right_column`; `cursor_column` is in-out.

@@ -90,7 +90,7 @@ TEST(GameName, LettersDigitsDashAndUnderscoreNameTheFilesCutToEight) {
 // bytes outside printable ASCII written as \xNN.
 TEST(Trace, FeatureKeysNotBuiltSayNotAvailableYetAndTheTraceKeepsTheOrder) {
   Session s;
-  const char* keys[] = {"Ctrl-P", "Ctrl-B", "F1", "F2", "F3", "F9", "F10"};
+  const char* keys[] = {"Ctrl-P", "Ctrl-B", "F3"};
   std::string script = "wait-for (?=Help)\ntype a\n";
   for (const char* k : keys) script += std::string("key ") + k + "\n";
   script += "key Tab\ntype \\\n";

@@ -286,7 +286,7 @@ TEST(TelnetSession, ExitQuestionAnswers) {
       {"key y", ""},       // exits at once: the text typed after it is never sent
       {"key Y", ""},
       {"key q", "qafter"},  // the answer is handled as an ordinary key
-      {"key F1", "after"},  // closes the question and goes to the F1 screen
+      {"key F1", ""},       // closes the question and opens the library, which takes the rest
   };
   for (const auto& c : cases) {
     Session s;

@@ -274,7 +274,7 @@ TEST(FunctionKeys, KeysWhoseFeaturesAreMissingSaySo) {
   int macros = 0;
   st.alt_key_macro = [&](const platform::Key&) { ++macros; };
   const auto before = page0(s.ega());
-  for (int c : {59, 60, 61, 67, 68}) app::handle_extended_key(st, extended_key(c));
+  for (int c : {61}) app::handle_extended_key(st, extended_key(c));
   EXPECT_EQ(macros, 0);
   EXPECT_TRUE(same_screen(s.ega(), before));
   EXPECT_EQ(s.wire.sent, "");
