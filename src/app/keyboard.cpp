@@ -11,6 +11,9 @@
 #include "screen/toolkit.h"
 #include "app/state.h"
 #include "status/panel.h"
+#include "terminal/black_box.h"
+#include "terminal/printing.h"
+#include "terminal/starlog.h"
 
 namespace orv::app {
 
@@ -91,8 +94,10 @@ void handle_key(State& st, const platform::Key& key) {
       database::download_universe(st.capture_parts, st.game_name);
       break;
     case ctrl::kP:  // printing a file
+      terminal::print_file(st.ui, st.settings.printer_port);
+      break;
     case ctrl::kB:  // the Black Box recorder
-      not_available(st);
+      terminal::toggle_black_box(st.display_parts);
       break;
     case ctrl::kY:
       reload(st);
@@ -115,12 +120,14 @@ void handle_extended_key(State& st, const platform::Key& key) {
       break;
     case 59:  // F1 the ship's library
     case 60:  // F2 the ship control center
-    case 61:  // F3 the Starlog
     case 62:  // F4 the data menu
     case 65:  // F7 the macro menu
     case 67:  // F9 the shell
     case 68:  // F10 the utility menu
       not_available(st);
+      break;
+    case 61:  // F3 the Starlog
+      terminal::toggle_starlog(st.ui, st.starlog);
       break;
     case 63:  // F5
       sector_map(st, nullptr);

@@ -26,7 +26,7 @@ State::State(platform::Platform& p)
       ui(p, ega),
       macro_var(fixed_variables(*this)),
       status_parts{ui, game, panel, term.history, {settings.port_alert_1, settings.port_alert_2}},
-      display_parts{status_parts, term, capture, starlog},
+      display_parts{status_parts, term, capture, starlog, black_box},
       database_parts{ui, universe, game.busted, settings.universe_size},
       config_parts{ui, settings, ship, game_name, game.busted, universe, settings_unreadable},
       macro_host(ui, game, panel),
