@@ -91,7 +91,7 @@ TEST(GameName, LettersDigitsDashAndUnderscoreNameTheFilesCutToEight) {
 TEST(Trace, FeatureKeysNotBuiltSayNotAvailableYetAndTheTraceKeepsTheOrder) {
   Session s;
   s.dir.write("GAME.SCT", "   1    2\r\n   2    1\r\n");  // F5 needs a sector file
-  const char* keys[] = {"Ctrl-P", "Ctrl-B", "F1", "F2", "F3", "F4", "F5", "F7", "F9", "F10"};
+  const char* keys[] = {"F1", "F2", "F4", "F5", "F7", "F9", "F10"};
   std::string script = "wait-for (?=Help)\ntype a\n";
   for (const char* k : keys) script += std::string("key ") + k + "\n";
   script += "key Tab\ntype \\\n";
