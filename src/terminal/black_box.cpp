@@ -86,20 +86,30 @@ PlaybackReader::Piece PlaybackReader::next_playback_piece() {
   Piece piece;
   piece.continued = std::exchange(continuing_, false);
   while (more()) {
-    const bool after_line_feed = last_ == '\n';
-    const char c = take();
-    if (c == '\r' && !after_line_feed) {
-      if (more() && block_[pos_] == '\n') take();
-      piece.last = !more();
+    // One step adds at most two bytes (a held carriage return and the byte
+    // after it): stop before that could pass the limit.
+    if (piece.text.size() + 1 >= kPieceLimit) {
+      continuing_ = true;
       return piece;
     }
-    piece.text += c;
-    if (piece.text.size() >= kPieceLimit) {
-      continuing_ = true;
-      piece.last = !more();
-      return piece;
+    const char c = take();
+    if (held_return_) {
+      held_return_ = false;
+      if (c == '\n') {
+        piece.last = !more();
+        return piece;
+      }
+      piece.text += '\r';
+    }
+    if (c == '\r') {
+      held_return_ = true;
+    } else {
+      piece.text += c;
     }
   }
+  // A recording cut off part-way through a record: what there is of it.
+  if (held_return_) piece.text += '\r';
+  held_return_ = false;
   piece.last = true;
   return piece;
 }

@@ -33,11 +33,12 @@ void stop_black_box(DisplayParts& d);
 // while recording; does nothing otherwise.
 void record_received(BlackBox& box, std::string_view bytes);
 
-// One pass's playback step: the next piece of the recording to the
-// terminal (through process_received, whose piece rule makes each line feed
-// act once). The piece that reaches the end of the recording stops the
-// playback first and is still shown. Returns false when nothing is played
-// back.
+// One pass's playback step: the next record of the recording to the
+// terminal (through process_received, as played-back pieces go), so that
+// the terminal takes the received stream again byte for byte. The piece
+// that reaches the end of the recording stops the playback first and is
+// still shown; a recording cut off part-way through a record then says so.
+// Returns false when nothing is played back.
 bool play_back_step(DisplayParts& d);
 
 }  // namespace orv::terminal

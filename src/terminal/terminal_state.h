@@ -123,22 +123,28 @@ class Recorder {
   bool written_ok_ = true;
 };
 
-// Reads a recording back as the pieces playback hands the terminal: each
-// piece runs up to the first carriage return that does not directly
-// follow a line feed; that carriage return ends it and is not part of it,
-// and a line feed directly after it is skipped.
+// Reads a recording back as the pieces playback hands the terminal, one
+// record each: the bytes up to the record's closing CR LF. A record's own
+// bytes never hold a line feed but that of a line feed record, so the first
+// CR LF always closes it, and the records put together give back the
+// received stream exactly.
+//
+// (Cutting pieces at every carriage return not directly after a line feed
+// instead, and leaving the line feed behind to the terminal's piece rule,
+// shows each line feed once only while the game ends its lines with CR LF:
+// line feeds received back to back come out as extra blank lines.)
 class PlaybackReader {
  public:
   // Reads up to `max` bytes into `into`; 0 at the end.
   using Source = std::function<std::size_t(char* into, std::size_t max)>;
   static constexpr std::size_t kBlockSize = 4096;
-  // A piece that runs on longer (a recording without carriage returns) is
-  // handed over in parts of this size, so memory stays bounded.
+  // A record that runs on longer (the game never ending a line) is handed
+  // over in parts of this size, so memory stays bounded.
   static constexpr std::size_t kPieceLimit = 4096;
 
   struct Piece {
     std::string text;
-    // The rest of a piece cut at kPieceLimit: its bytes go to the terminal
+    // The rest of a record cut at kPieceLimit: its bytes go to the terminal
     // as they are, not as a piece of their own.
     bool continued = false;
     bool last = false;  // the recording ends with this piece
@@ -161,6 +167,7 @@ class PlaybackReader {
   std::size_t pos_ = 0;
   bool ended_ = false;    // the source returned 0
   bool continuing_ = false;
+  bool held_return_ = false;  // a carriage return read, not yet known to close the record
   char last_ = 0;         // the last byte read from the file
   char second_last_ = 0;  // the one before it
 };

@@ -147,9 +147,8 @@ std::vector<PlaybackReader::Piece> pieces_of(const std::string& file, std::size_
 }
 
 TEST(BlackBoxPlayback, PiecesOfTheTwoLineRecording) {
-  // 'text' CR LF comes back as 'text', an empty piece, and a piece that
-  // starts with the line feed record and runs on into the next record.
-  const std::vector<std::string> expected = {"ABC", "", "\n\r\nDEF", "", "\n\r\n"};
+  // One piece per record, as it was received.
+  const std::vector<std::string> expected = {"ABC\r", "\n", "DEF\r", "\n"};
   for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{4096}}) {
     const auto pieces = pieces_of(std::string(kTwoLinesRecorded), block);
     ASSERT_EQ(pieces.size(), expected.size()) << "blocks of " << block;
@@ -161,15 +160,21 @@ TEST(BlackBoxPlayback, PiecesOfTheTwoLineRecording) {
   }
 }
 
-TEST(BlackBoxPlayback, APieceWithoutCarriageReturnsComesInBoundedParts) {
-  const std::string file(2 * PlaybackReader::kPieceLimit + 5, 'q');
-  const auto pieces = pieces_of(file, 4096);
-  ASSERT_EQ(pieces.size(), 3u);
-  EXPECT_FALSE(pieces[0].continued);
-  EXPECT_TRUE(pieces[1].continued);
-  EXPECT_TRUE(pieces[2].continued);
-  EXPECT_EQ(pieces[2].text.size(), 5u);
-  EXPECT_TRUE(pieces[2].last);
+TEST(BlackBoxPlayback, ARecordThatNeverEndsComesInBoundedParts) {
+  std::string record;
+  for (std::size_t i = 0; record.size() < 2 * PlaybackReader::kPieceLimit + 5; ++i) record += i % 7 ? 'q' : '\r';
+  for (const std::string& file : {record, record + "\r\n"}) {
+    const auto pieces = pieces_of(file, 4096);
+    ASSERT_EQ(pieces.size(), 3u);
+    std::string whole;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      EXPECT_LE(pieces[i].text.size(), PlaybackReader::kPieceLimit);
+      EXPECT_EQ(pieces[i].continued, i > 0);
+      EXPECT_EQ(pieces[i].last, i == 2);
+      whole += pieces[i].text;
+    }
+    EXPECT_EQ(whole, record);
+  }
 }
 
 // Draws `stream` as the live game would, on a fresh state.
@@ -192,6 +197,8 @@ TEST(BlackBoxPlayback, DrawsWhatTheLiveStreamDrew) {
        esc + "[2J" + esc + "[H" + esc + "[1;33mSector  : " + esc + "[0;32m1234\r\n" + esc + "[10;5HHere" +
            esc + "[K\r\n"},
       {"blank lines", "one\r\n\r\n\r\ntwo\r\n"},
+      {"line feeds back to back", "a\n\n\nb\n\n"},
+      {"a carriage return inside an escape", esc + "[1;\r33mX\r\n"},
       {"line ends of other kinds", "lf only\nlf cr\n\rcr alone\rafter\r\r\n"},
       {"a prompt after the last line", "done\r\nCommand [TL=00:00:00]:[1] (?=Help) : "},
       {"a line longer than a piece", long_line + "\r\n" + long_line},
@@ -241,10 +248,10 @@ TEST(BlackBoxPlayback, CtrlBStopsItAtOnce) {
   for (int i = 0; i < 50; ++i) stream += "Line " + std::to_string(i) + "\r\n";
   Box b(false);
   b.rig.dir.write("OVRECORD.OVT", record(stream, 0));
-  // Ten pieces: each line comes as three ("Line 0", "", then the line feed
-  // with "Line 1"), so four lines are done and the fifth begun.
+  // Nine pieces: each line comes as two ("Line 0\r", then its line feed),
+  // so four lines are done and the fifth begun.
   b.key(std::string(1, platform::ctrl::kB));
-  for (int i = 0; i < 9; ++i) app::main_loop_pass(b.st);
+  for (int i = 0; i < 8; ++i) app::main_loop_pass(b.st);
   const std::deque<std::string> shown = b.st.term.history;
   ASSERT_EQ(shown.size(), 4u);
   ASSERT_EQ(b.st.term.line_buffer, "Line 4");
