@@ -49,6 +49,7 @@ TEST(OrdinaryKeys, TypingGoesToTheGameOnlyWithACarrierAndIsNotEchoed) {
 TEST(OrdinaryKeys, ControlKeysOfTheProgramAreNotSent) {
   Started s;
   ASSERT_TRUE(s.ok);
+  s.rig.plat->push_key("\r");  // printing's question, answered with no name
   for (const char* k : {"\x18", "\x10", "\x02", "\x03"}) app::handle_key(s.st(), k);
   EXPECT_EQ(s.wire.sent, "");
   app::handle_key(s.st(), "\x1a");
@@ -274,7 +275,7 @@ TEST(FunctionKeys, KeysWhoseFeaturesAreMissingSaySo) {
   int macros = 0;
   st.alt_key_macro = [&](const platform::Key&) { ++macros; };
   const auto before = page0(s.ega());
-  for (int c : {59, 60, 61, 62, 65, 67, 68}) app::handle_extended_key(st, extended_key(c));
+  for (int c : {59, 60, 62, 65, 67, 68}) app::handle_extended_key(st, extended_key(c));
   EXPECT_EQ(macros, 0);
   EXPECT_TRUE(same_screen(s.ega(), before));
   EXPECT_EQ(s.wire.sent, "");
