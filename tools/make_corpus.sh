@@ -133,6 +133,18 @@ tail -c 3000 "$work/tour.ans" | seed process_received path_capture '\x34\x05'
   printf '\r\nCommand [TL=00:00:00]:[1] (?=Help) : '
 } | seed process_received long_lines_and_escapes '\x02\x05'
 
+# --- Black Box playback (fuzz_playback) ---------------------------------------
+# Byte 0: bit 0 set, the rest is a received stream recorded first, else a
+# recording file; bits 1-4 the reader's block size (0: whole blocks).
+printf 'ABC\r\r\n\n\r\nDEF\r\r\n\n\r\n' | seed playback two_lines '\x00'
+printf 'ABC\r\r\n\n\r\nDEF\r\r\n\n\r\n' | seed playback two_lines_bytewise '\x02'
+printf 'ABC\r\r\n\n\r\nDE' | seed playback cut_off_mid_record '\x06'
+printf '\e[1;33mSector  : 1\r\r\n\n\r\n\n\r\n\rlf cr\r\n\n\r\n\e[1;3' | seed playback escapes_and_cut_escape '\x00'
+head -c 9000 /dev/zero | tr '\0' 'q' | seed playback no_carriage_returns '\x00'
+head -c 6000 "$work/tour.ans" | seed playback tour_recorded '\x01'
+head -c 6000 "$work/rob.ans" | seed playback rob_recorded_small_blocks '\x07'
+printf 'a\n\rb\r\r\n\n\nprompt : ' | seed playback line_ends_recorded '\x03'
+
 # --- the telnet layer (fuzz_telnet_receive) ----------------------------------
 # Byte 0: the size of the reads (1 to 64).
 head -c 6000 "$work/badtelnet.raw" | seed telnet_receive bad_telnet_burst '\x3f'

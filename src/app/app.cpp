@@ -16,6 +16,7 @@
 #include "screen/toolkit.h"
 #include "status/icons.h"
 #include "status/panel.h"
+#include "terminal/black_box.h"
 #include "terminal/display.h"
 
 namespace orv::app {
@@ -133,8 +134,9 @@ bool receive(State& st) {
   std::array<std::uint8_t, kReceiveBudget> bytes;
   const std::size_t n = st.plat.link().read_some(bytes.data(), bytes.size());
   if (n == 0) return false;
-  terminal::process_received_bytes(st.display_parts,
-                                   std::string_view(reinterpret_cast<const char*>(bytes.data()), n));
+  const std::string_view received(reinterpret_cast<const char*>(bytes.data()), n);
+  terminal::record_received(st.black_box, received);
+  terminal::process_received_bytes(st.display_parts, received);
   return true;
 }
 
@@ -225,8 +227,10 @@ void main_loop_pass(State& st) {
   } else if (!key.empty()) {
     handle_key(st, key);
   }
-  // Black Box playback feeds its lines here once recording exists.
-  const bool received = receive(st);
+  // The Black Box plays one piece of its recording back each pass (it
+  // stops itself at the end, or at once by Ctrl-B above).
+  const bool played = terminal::play_back_step(st.display_parts);
+  const bool received = receive(st) || played;
   plat.present();
   if (key.empty() && !received) {
     // In the split layout the rest ends when the next lamp step is due.

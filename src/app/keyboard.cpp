@@ -17,6 +17,9 @@
 #include "screen/toolkit.h"
 #include "app/state.h"
 #include "status/panel.h"
+#include "terminal/black_box.h"
+#include "terminal/printing.h"
+#include "terminal/starlog.h"
 
 namespace orv::app {
 
@@ -97,8 +100,10 @@ void handle_key(State& st, const platform::Key& key) {
       database::download_universe(st.capture_parts, st.game_name);
       break;
     case ctrl::kP:  // printing a file
+      terminal::print_file(st.ui, st.settings.printer_port);
+      break;
     case ctrl::kB:  // the Black Box recorder
-      not_available(st);
+      terminal::toggle_black_box(st.display_parts);
       break;
     case ctrl::kY:
       reload(st);
@@ -133,7 +138,7 @@ void handle_extended_key(State& st, const platform::Key& key) {
       if (config::utility_menu(st.shell_parts) && !st.plat.link().carrier_lost()) st.plat.link().send("\r");
       break;
     case 61:  // F3 the Starlog
-      not_available(st);
+      terminal::toggle_starlog(st.ui, st.starlog);
       break;
     case 62:  // F4 the data menu
       navigation::data_menu(st.navigation_parts);

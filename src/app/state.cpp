@@ -10,6 +10,7 @@
 #include "reports/scan_report.h"
 #include "reports/trader_log.h"
 #include "screen/toolkit.h"
+#include "terminal/black_box.h"
 #include "status/panel.h"
 
 namespace orv {
@@ -35,12 +36,11 @@ State::State(platform::Platform& p)
       ui(p, ega),
       macro_var(fixed_variables(*this)),
       status_parts{ui, game, panel, term.history, {settings.port_alert_1, settings.port_alert_2}},
-      display_parts{status_parts, term, capture, starlog},
+      display_parts{status_parts, term, capture, starlog, black_box},
       database_parts{ui, universe, game.busted, settings.universe_size},
       config_parts{ui, settings, ship, game_name, game.busted, universe, settings_unreadable},
       macro_host(ui, game, panel),
       capture_parts{display_parts, database_parts, {}, {}, {}},
-      // The Black Box's recorder hooks in at `record` once recording exists.
       macro_parts{{display_parts, macro_var, macro_host, {}}, macro_table, {}},
       navigation_parts{status_parts, database_parts, game_name, map, {}, {}, {}},
       report_parts{ui, database_parts, game_name},
@@ -57,6 +57,8 @@ State::State(platform::Platform& p)
     reports::save_busted_ports(ui, base, game.busted, settings.universe_size);
   };
   alt_key_macro = [this](const platform::Key& key) { macros::alt_key_macro(macro_parts, key); };
+  // What a macro run reads of the game goes into the Black Box too.
+  macro_parts.runner.record = [this](std::string_view bytes) { terminal::record_received(black_box, bytes); };
   // A change of game (and a load the data menu makes) reads the game's
   // settings afresh: the defaults, then its file when there is one.
   navigation_parts.reread_settings = [this] {

@@ -5,6 +5,7 @@
 
 #include "screen/toolkit.h"
 #include "status/panel.h"
+#include "terminal/black_box.h"
 
 namespace orv::database {
 
@@ -116,6 +117,7 @@ void run_capture_dialogue(CaptureParts& cp, CaptureRun& run, std::string_view ma
       bool received = false;
       for (int n = 0; n < kReceiveBudget && link.waiting(); ++n) {
         const char c = static_cast<char>(link.read());
+        terminal::record_received(cp.display.black_box, std::string_view(&c, 1));
         terminal::process_received_bytes(cp.display, std::string_view(&c, 1));
         received = true;
         if (c == '\r') on_carriage_return(cp, run);

@@ -11,12 +11,14 @@
 namespace orv::terminal {
 
 // What the terminal works on: the screen (through the status parts' Ui),
-// the game tracker and the panel's layout, and its own state.
+// the game tracker and the panel's layout, and its own state; the Black
+// Box, which records what the terminal receives and plays it back.
 struct DisplayParts {
   status::StatusParts& status;
   TerminalState& term;
   Capture& capture;
   Starlog& starlog;
+  BlackBox& black_box;
 };
 
 // Handles received text, one character at a time, in order. Escape

@@ -95,11 +95,87 @@ struct Starlog {
 // The Black Box records the raw received stream or plays a recording back.
 enum class BlackBoxMode : int { kOff = 0, kPlayback = 1, kRecording = 2 };
 
+// Writes the received stream as the records of OVRECORD.OVT, each ended by
+// CR LF: at every line feed, the bytes received since the previous one
+// exactly as they came (one record, left out when there were none), then
+// a record holding the line feed alone.
+class Recorder {
+ public:
+  // Bytes of an unfinished record kept before they go to the file.
+  static constexpr std::size_t kHeldLimit = 4096;
+
+  explicit Recorder(std::unique_ptr<platform::OutFile> file) : file_(std::move(file)) {}
+  ~Recorder() { finish(); }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  void record_char(char ch);
+  // Ends the recording. The bytes received since the last line feed (the
+  // game's last prompt, as a rule) become its last record, so that the
+  // recording holds everything received. Returns false when any write
+  // failed. Later calls do nothing and return the same.
+  bool finish();
+
+ private:
+  std::unique_ptr<platform::OutFile> file_;  // null once finished
+  std::string held_;          // the unfinished record's bytes not yet written
+  bool in_record_ = false;    // the unfinished record has bytes (held or written)
+  bool written_ok_ = true;
+};
+
+// Reads a recording back as the pieces playback hands the terminal, one
+// record each: the bytes up to the record's closing CR LF. A record's own
+// bytes never hold a line feed but that of a line feed record, so the first
+// CR LF always closes it, and the records put together give back the
+// received stream exactly.
+//
+// (Cutting pieces at every carriage return not directly after a line feed
+// instead, and leaving the line feed behind to the terminal's piece rule,
+// shows each line feed once only while the game ends its lines with CR LF:
+// line feeds received back to back come out as extra blank lines.)
+class PlaybackReader {
+ public:
+  // Reads up to `max` bytes into `into`; 0 at the end.
+  using Source = std::function<std::size_t(char* into, std::size_t max)>;
+  static constexpr std::size_t kBlockSize = 4096;
+  // A record that runs on longer (the game never ending a line) is handed
+  // over in parts of this size, so memory stays bounded.
+  static constexpr std::size_t kPieceLimit = 4096;
+
+  struct Piece {
+    std::string text;
+    // The rest of a record cut at kPieceLimit: its bytes go to the terminal
+    // as they are, not as a piece of their own.
+    bool continued = false;
+    bool last = false;  // the recording ends with this piece
+  };
+
+  explicit PlaybackReader(Source source) : source_(std::move(source)) {}
+  explicit PlaybackReader(std::unique_ptr<platform::InFile> file);
+
+  Piece next_playback_piece();
+  // True once the recording has ended without a record's closing CR LF
+  // (a file cut off part-way through a record).
+  bool cut_off() const { return !(second_last_ == '\r' && last_ == '\n'); }
+
+ private:
+  bool more();  // true when a byte is left to read (reads a block if needed)
+  char take();
+
+  Source source_;
+  std::string block_;
+  std::size_t pos_ = 0;
+  bool ended_ = false;    // the source returned 0
+  bool continuing_ = false;
+  bool held_return_ = false;  // a carriage return read, not yet known to close the record
+  char last_ = 0;         // the last byte read from the file
+  char second_last_ = 0;  // the one before it
+};
+
 struct BlackBox {
   BlackBoxMode mode = BlackBoxMode::kOff;
-  std::unique_ptr<platform::OutFile> recording;
-  std::unique_ptr<platform::InFile> playback;
-  std::string record_buffer;
+  std::unique_ptr<Recorder> recording;      // while recording
+  std::unique_ptr<PlaybackReader> playback;  // while playing back
   bool active() const { return mode != BlackBoxMode::kOff; }
 };
 

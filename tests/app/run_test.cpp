@@ -85,12 +85,11 @@ TEST(GameName, LettersDigitsDashAndUnderscoreNameTheFilesCutToEight) {
 
 // --- the trace -----------------------------------------------------------------
 
-// Feature keys with nothing behind them yet say so on the message line;
-// the trace has the tunes, the messages and what was sent, in order, with
+// The trace has the tunes, the messages and what was sent, in order, with
 // bytes outside printable ASCII written as \xNN.
-TEST(Trace, FeatureKeysNotBuiltSayNotAvailableYetAndTheTraceKeepsTheOrder) {
+TEST(Trace, KeepsTheOrderOfTunesMessagesAndSentText) {
   Session s;
-  const char* keys[] = {"Ctrl-P", "Ctrl-B", "F3"};
+  const char* keys[] = {"F5"};  // no sector file: the map says so
   std::string script = "wait-for (?=Help)\ntype a\n";
   for (const char* k : keys) script += std::string("key ") + k + "\n";
   script += "key Tab\ntype \\\n";
@@ -99,7 +98,7 @@ TEST(Trace, FeatureKeysNotBuiltSayNotAvailableYetAndTheTraceKeepsTheOrder) {
   std::vector<std::string> want = {"tune: mb l32 o0 ccccccccc", "sent: \\x0D", "sent: a"};
   for (std::size_t i = 0; i < std::size(keys); ++i) {
     want.push_back("tune: " + std::string(screen::kAttentionTune));
-    want.push_back("message: not available yet");
+    want.push_back("message: Unable to map. No sector data found.");
   }
   want.push_back("sent: \\x09");
   want.push_back("sent: \\x5C");

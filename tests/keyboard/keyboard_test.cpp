@@ -49,6 +49,7 @@ TEST(OrdinaryKeys, TypingGoesToTheGameOnlyWithACarrierAndIsNotEchoed) {
 TEST(OrdinaryKeys, ControlKeysOfTheProgramAreNotSent) {
   Started s;
   ASSERT_TRUE(s.ok);
+  s.rig.plat->push_key("\r");  // printing's question, answered with no name
   for (const char* k : {"\x18", "\x10", "\x02", "\x03"}) app::handle_key(s.st(), k);
   EXPECT_EQ(s.wire.sent, "");
   app::handle_key(s.st(), "\x1a");
@@ -262,22 +263,6 @@ TEST(FunctionKeys, F8OpensTheConfigurationMenuAndPutsTheCursorBack) {
   EXPECT_EQ(st.ega.cursor_row(), 9);
   EXPECT_EQ(st.ega.cursor_column(), 33);
   EXPECT_TRUE(s.rig.dir.exists("TEST.cfg"));
-}
-
-// A feature key whose feature is not built yet says so on the message line
-// (and leaves the screen as it was once the message has gone); nothing is
-// sent and no macro runs.
-TEST(FunctionKeys, KeysWhoseFeaturesAreMissingSaySo) {
-  Started s;
-  ASSERT_TRUE(s.ok);
-  State& st = s.st();
-  int macros = 0;
-  st.alt_key_macro = [&](const platform::Key&) { ++macros; };
-  const auto before = page0(s.ega());
-  for (int c : {61}) app::handle_extended_key(st, extended_key(c));
-  EXPECT_EQ(macros, 0);
-  EXPECT_TRUE(same_screen(s.ega(), before));
-  EXPECT_EQ(s.wire.sent, "");
 }
 
 }  // namespace
