@@ -55,13 +55,15 @@ std::string ask_count(AutomationHost& host, std::string_view question, int x, in
 
 // The macro that lands on the sector's planet: naming the planet (%10) when
 // the ship's scanner or the sector display shows there are several.
-std::string landing_script(AutomationHost& host) {
+// nullopt when the player pressed Escape during the sector display (so the
+// landing does not go out after it).
+std::optional<std::string> landing_script(AutomationHost& host) {
   MacroVariables& vars = host.vars();
   for (;;) {
     const std::string scanner = vars.get(kPlanetScanner);
     if (scanner == kYes) return std::string(kLandChoosing);
     if (scanner == kNo) {
-      play(host, kDisplaySector);
+      if (!play(host, kDisplaySector)) return std::nullopt;
       const HistoryHit planet = find_in_history(host.history(), "Planet", HistoryMatch::kBeginsWith);
       // A second planet is listed on the next line, indented.
       const bool several =
@@ -228,7 +230,8 @@ AutomationEnd colonize_planet(AutomationHost& host) {
       vars.set(kTransWarp, std::string(yes_no_value(ask_remembering_cursor(
                                host, "Does your ship have a Trans-Warp Drive?  Y/N", 144))));
   }
-  play(host, kDisplaySector);
+  // Escape here stops before the first move goes out.
+  if (!play(host, kDisplaySector)) return AutomationEnd::kEscape;
   const std::string home = sector_text(vars.get(kCurrentSector));
 
   std::string to_terra, back_home, after_unloading;
@@ -266,9 +269,10 @@ AutomationEnd planet_trader(AutomationHost& host) {
   host.beep();
   host.vars().set(kWork10, "");
   const PlanetTrade trade = planet_trade_choice(host);
-  const std::string landing = landing_script(host);
-  return trade.mode == 'S' ? planet_sell_loop(host, trade, landing)
-                           : planet_buy_loop(host, trade, landing);
+  const std::optional<std::string> landing = landing_script(host);
+  if (!landing) return AutomationEnd::kEscape;
+  return trade.mode == 'S' ? planet_sell_loop(host, trade, *landing)
+                           : planet_buy_loop(host, trade, *landing);
 }
 
 // Lands (from the command prompt), has the planet's fighters and defences
@@ -277,7 +281,8 @@ AutomationEnd maintain_planet(AutomationHost& host) {
   host.vars().set(kWork10, "");
   std::string leave;
   if (host.location() == status::GameLocation::kCommand) {
-    if (!play(host, landing_script(host))) return AutomationEnd::kEscape;
+    const std::optional<std::string> landing = landing_script(host);
+    if (!landing || !play(host, *landing)) return AutomationEnd::kEscape;
     leave = kLeavePlanet;
   }
   const HistoryHit fighters = find_in_history(host.history(), "Fighters", HistoryMatch::kBeginsWith);

@@ -131,7 +131,9 @@ AutomationEnd paired_port_trading(AutomationHost& host, AutomationMemory& memory
     if (!play(host, sale, AutomationHost::kModeHaggle, HaggleSign::sell))
       return AutomationEnd::kEscape;
     if (!first_offer_from_line(host, HaggleSign::buy, kAutoBuyPercent)) return no_price(host);
-    play(host, kOfferToCommand, AutomationHost::kModeHaggle, HaggleSign::buy);
+    // Escape during the purchase stops here, so the ship is not moved after it.
+    if (!play(host, kOfferToCommand, AutomationHost::kModeHaggle, HaggleSign::buy))
+      return AutomationEnd::kEscape;
     swap_pair(vars);
     if (!play(host, kMoveToOther)) return AutomationEnd::kEscape;
   }
@@ -185,7 +187,8 @@ AutomationEnd single_port_trading(AutomationHost& host) {
 AutomationEnd credit_drainer(AutomationHost& host) {
   MacroVariables& vars = host.vars();
   vars.set(kWork10, "");
-  play(host, "{send d}{%0}");
+  // Escape here stops before the port is entered.
+  if (!play(host, "{send d}{%0}")) return AutomationEnd::kEscape;
   bool estimated = false;
   float estimate = 0;
   for (;;) {

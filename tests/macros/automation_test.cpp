@@ -166,6 +166,16 @@ TEST(PairedPortTrading, TradesBothWaysAndPlaysTheFirstTwoCyclesScriptsInTurn) {
   EXPECT_TRUE(g.messages.empty());
 }
 
+TEST(PairedPortTrading, EscapeDuringThePurchaseDoesNotMoveTheShip) {
+  ScriptedGame g;
+  g.keys = {"1"};
+  g.fields = {"123"};
+  g.replies = {{{}, "Your offer [1,000] ?"}, {{}, "Your offer [500] ?"}, {{}, "", true}};
+  EXPECT_EQ(start(g, Automation::kPairedPortTrading), AutomationEnd::kEscape);
+  EXPECT_EQ(g.runs.size(), 3u);
+  EXPECT_EQ(g.all_sent().find("123"), std::string::npos);
+}
+
 TEST(PairedPortTrading, ASectorOf600AndAboveGoesWithoutEnter) {
   ScriptedGame g;
   g.keys = {"3"};
