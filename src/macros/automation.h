@@ -66,6 +66,7 @@ enum class AutomationEnd : int {
   kTooManyRounds,  // Single Port Trading: more sales asked than a port trades
   kNoPassword,     // Underground: the game gave no password
   kNoPlanet,       // Maintain Planet: no planet report received
+  kNoDisruptors,   // Launch Disruptors: the game said none are left
   kSectorUnknown,  // the current sector is not known yet
 };
 
@@ -104,6 +105,8 @@ inline constexpr std::string_view kTooManyRoundsMessage =
     "The port asked more sales than it trades. Aborting macro.";
 inline constexpr std::string_view kNoPasswordMessage =
     "No Underground password was given. Aborting macro.";
+inline constexpr std::string_view kNoDisruptorsMessage =
+    "No Mine Disruptors left. Aborting macro.";
 inline constexpr std::string_view kNoPlanetMessage = "No planet report was shown. Aborting macro.";
 inline constexpr std::string_view kSectorUnknownMessage =
     "The current sector is not known yet. Aborting macro.";

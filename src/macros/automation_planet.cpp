@@ -2,6 +2,7 @@
 // Trader, Maintain Planet, Launch Disruptors, Fire Photon, Unlock/Lock
 // Underground and Lower Alignment. Each one's macro texts stand as
 // constants beside it; the texts the game waits on are the game's.
+#include <deque>
 #include <string>
 
 #include "macros/automation.h"
@@ -121,6 +122,15 @@ std::optional<int> empty_holds(std::string_view line) {
   const std::string_view number = line.substr(open + 2, close == std::string_view::npos ? close : close - open - 2);
   if (number.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
   return whole_value(number);
+}
+
+// The game printed `text` in its last few lines.
+bool said_recently(AutomationHost& host, std::string_view text) {
+  constexpr std::size_t kRecentLines = 3;
+  const std::deque<std::string>& history = host.history();
+  for (std::size_t back = 0; back < kRecentLines && back < history.size(); ++back)
+    if (history[history.size() - 1 - back].find(text) != std::string::npos) return true;
+  return host.current_line().find(text) != std::string_view::npos;
 }
 
 AutomationEnd escape_or(AutomationHost& host, AutomationEnd otherwise) {
@@ -312,12 +322,19 @@ AutomationEnd launch_disruptors(AutomationHost& host) {
   // "q" is not sent to the command prompt (where it starts quitting).
   const int launches = whole_value(count);
   if (launches < 1) return AutomationEnd::kNothingAsked;
+  bool none_left = false;
   for (int i = 1; i <= launches; ++i) {
     if (i == 1) play(host, "{send c}{%9}{set %10}");
     play(host, "{send w}{one ?}{send Y}{uit)}{send %10;}{%9}");
-    if (host.escaped()) break;
+    if (host.escaped()) {
+      // With none left the game goes back to the computer's prompt and the
+      // launch question never comes: the player's Escape ended that wait.
+      none_left = said_recently(host, "do not have any Mine Disruptors");
+      break;
+    }
   }
   play(host, "{send q}{%0}");
+  if (none_left) return stop(host, kNoDisruptorsMessage, AutomationEnd::kNoDisruptors);
   return escape_or(host, AutomationEnd::kFinished);
 }
 

@@ -291,6 +291,22 @@ TEST(LaunchDisruptors, ThreeLaunchesAskTheTargetOnce) {
   EXPECT_EQ(g.events, (Strings{"save cursor", "restore cursor"}));
 }
 
+TEST(LaunchDisruptors, RunningOutIsSaidAndTheComputerLeft) {
+  ScriptedGame g;
+  g.fields = {"3"};
+  g.typed_values = {"2500"};
+  const std::string computer = "Computer command [TL=00:00:00]:[45] (?=Help)? p)?";
+  // The second launch question never comes; the player presses Escape.
+  g.replies = {{{}, computer},
+               {{}, computer},
+               {{"", "You do not have any Mine Disruptors."}, computer + " ", true}};
+  EXPECT_EQ(start(g, Automation::kLaunchDisruptors), AutomationEnd::kNoDisruptors);
+  EXPECT_EQ(g.runs.size(), 4u);
+  EXPECT_EQ(g.runs.back().macro, "{send q}{%0}");
+  EXPECT_EQ(g.runs.back().sent, "q");
+  EXPECT_EQ(g.messages, Strings{std::string(macros::kNoDisruptorsMessage)});
+}
+
 TEST(LaunchDisruptors, NoCountOrNoneToLaunchSendsNothing) {
   for (const char* count : {"", "0", "-2", "xy"}) {
     ScriptedGame g;
