@@ -26,8 +26,7 @@ constexpr AutomationKey kKeys[] = {
     {38, Automation::kLaunchDisruptors, GameLocation::kCommand, GameLocation::kCommand,
      kNeedCommand},
     {33, Automation::kFirePhoton, GameLocation::kCommand, GameLocation::kCommand, kNeedCommand},
-    {22, Automation::kUnderground, GameLocation::kStarDock, GameLocation::kStarDock,
-     kNeedStarDock},
+    {22, Automation::kUnderground, GameLocation::kStarDock, GameLocation::kStarDock, kNeedStarDock},
     {30, Automation::kLowerAlignment, GameLocation::kStarDock, GameLocation::kStarDock,
      kNeedStarDock},
 };
@@ -111,7 +110,9 @@ std::string sector_text(std::string_view sector) {
   return text;
 }
 
-bool stopped_in_sector(std::string_view current_line) { return current_line.starts_with("Stop in"); }
+bool stopped_in_sector(std::string_view current_line) {
+  return current_line.starts_with("Stop in");
+}
 
 float port_credit_estimate(const std::deque<std::string>& history) {
   const HistoryHit hit = find_in_history(history, "Trade Journals", HistoryMatch::kContains);
@@ -143,10 +144,13 @@ bool first_offer_from_line(AutomationHost& host, HaggleSign sign, float percent)
 
 int whole_value(std::string_view text) {
   const double v = std::trunc(read_number(text));
-  return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  return static_cast<int>(
+      std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-int current_sector(AutomationHost& host) { return whole_value(host.vars().get(kCurrentSector)); }
+int current_sector(AutomationHost& host) {
+  return whole_value(host.vars().get(kCurrentSector));
+}
 
 char choose_key(AutomationHost& host, std::string_view choices) {
   for (;;) {

@@ -105,8 +105,7 @@ inline constexpr std::string_view kTooManyRoundsMessage =
     "The port asked more sales than it trades. Aborting macro.";
 inline constexpr std::string_view kNoPasswordMessage =
     "No Underground password was given. Aborting macro.";
-inline constexpr std::string_view kNoDisruptorsMessage =
-    "No Mine Disruptors left. Aborting macro.";
+inline constexpr std::string_view kNoDisruptorsMessage = "No Mine Disruptors left. Aborting macro.";
 inline constexpr std::string_view kNoPlanetMessage = "No planet report was shown. Aborting macro.";
 inline constexpr std::string_view kSectorUnknownMessage =
     "The current sector is not known yet. Aborting macro.";
@@ -149,8 +148,8 @@ std::optional<std::string> sell_steal_move_script(std::string_view port_class);
 
 // Planet Trader's choice of what to do.
 struct PlanetTrade {
-  char mode = 'S';              // 'S' sell, 'B' buy, 'T' trade (buy one, sell another)
-  std::string product;          // "Fuel Ore", "Organics" or "Equipment"
+  char mode = 'S';      // 'S' sell, 'B' buy, 'T' trade (buy one, sell another)
+  std::string product;  // "Fuel Ore", "Organics" or "Equipment"
 };
 // Asks on the message line; sets %12 (the product bought, " 1" - " 3") and
 // %13 (the product sold) as the choice needs.

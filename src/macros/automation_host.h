@@ -21,8 +21,9 @@ class AutomationHost {
   // The runner's haggle modes an automation sets before a run (the values
   // the runner uses).
   static constexpr int kModeOff = 0;
-  static constexpr int kModeLineStart = 1;     // a wait counts only on a line of at most 2 characters
-  static constexpr int kModeAnswerStopIn = 2;  // "Stop in" questions answered with a carriage return
+  static constexpr int kModeLineStart = 1;  // a wait counts only on a line of at most 2 characters
+  static constexpr int kModeAnswerStopIn =
+      2;  // "Stop in" questions answered with a carriage return
   static constexpr int kModeHaggle = 3;
   static constexpr int kModeHaggleUntilQuestion = 35;  // haggle; ")? " and "N] " also end a wait
 
@@ -57,8 +58,7 @@ class AutomationHost {
   // Waits for a key (the panel's lamps go on meanwhile) and returns it.
   virtual std::string wait_key() = 0;
   // The toolkit's input_field and ask_yes_no ("Y" or "N").
-  virtual std::string input_field(int max_length, int row, int column, int colour,
-                                  int clear_x) = 0;
+  virtual std::string input_field(int max_length, int row, int column, int colour, int clear_x) = 0;
   virtual std::string ask_yes_no(std::string_view question, int x) = 0;
   virtual bool sound_on() const = 0;
   virtual void beep() = 0;

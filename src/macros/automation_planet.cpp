@@ -26,7 +26,8 @@ constexpr std::string_view kLandOnly = "{send l}{[D]}";
 // Opens the port and takes the first product's amount up to its price.
 constexpr std::string_view kTradeAtPort = "{send p}{T] ?}{send t}{]?}{send ;}{] ?}";
 // Takes the product %13 from the planet into the holds, up to the amount.
-constexpr std::string_view kTakeFromPlanet = "{send t}{net?}{send n}{[T]}{send t}{nt ?}{send %13}{ds) ?}";
+constexpr std::string_view kTakeFromPlanet =
+    "{send t}{net?}{send n}{[T]}{send t}{nt ?}{send %13}{ds) ?}";
 // The planet report's lines: products with their stock in columns 45-52.
 constexpr std::size_t kStockColumn = 45;
 constexpr std::size_t kStockWidth = 8;
@@ -41,11 +42,13 @@ std::string ask_remembering_cursor(AutomationHost& host, std::string_view questi
   return answer;
 }
 
-std::string_view yes_no_value(std::string_view answer) { return answer == "Y" ? kYes : kNo; }
+std::string_view yes_no_value(std::string_view answer) {
+  return answer == "Y" ? kYes : kNo;
+}
 
 // Reads a count on the message line (the cursor remembered around it).
-std::string ask_count(AutomationHost& host, std::string_view question, int x, int length, int column,
-                      int clear_x) {
+std::string ask_count(AutomationHost& host, std::string_view question, int x, int length,
+                      int column, int clear_x) {
   host.save_cursor();
   host.message_text(question, x, kQuestionColour);
   std::string count = host.input_field(length, kMessageRow, column, kCountColour, clear_x);
@@ -65,15 +68,15 @@ std::optional<std::string> landing_script(AutomationHost& host) {
     if (scanner == kYes) return std::string(kLandChoosing);
     if (scanner == kNo) {
       if (!play(host, kDisplaySector)) return std::nullopt;
-      const HistoryHit planet = find_in_history(host.history(), "Planet", HistoryMatch::kBeginsWith);
+      const HistoryHit planet =
+          find_in_history(host.history(), "Planet", HistoryMatch::kBeginsWith);
       // A second planet is listed on the next line, indented.
       const bool several =
           planet.line != 0 && history_line(host.history(), planet.line + 1).starts_with("      ");
       return std::string(several ? kLandChoosing : kLandOnly);
     }
-    vars.set(kPlanetScanner,
-             std::string(yes_no_value(
-                 ask_remembering_cursor(host, "Does your ship have a Planet Scanner?  Y/N", 152))));
+    vars.set(kPlanetScanner, std::string(yes_no_value(ask_remembering_cursor(
+                                 host, "Does your ship have a Planet Scanner?  Y/N", 152))));
   }
 }
 
@@ -119,7 +122,8 @@ std::optional<int> empty_holds(std::string_view line) {
   const std::size_t open = line.find("([");
   if (open == std::string_view::npos) return std::nullopt;
   const std::size_t close = line.find(']', open + 2);
-  const std::string_view number = line.substr(open + 2, close == std::string_view::npos ? close : close - open - 2);
+  const std::string_view number =
+      line.substr(open + 2, close == std::string_view::npos ? close : close - open - 2);
   if (number.find_first_of("0123456789") == std::string_view::npos) return std::nullopt;
   return whole_value(number);
 }
@@ -143,7 +147,8 @@ AutomationEnd planet_sell_loop(AutomationHost& host, const PlanetTrade& trade,
                                const std::string& landing) {
   const std::string port_class = host.vars().get(kPortClass);
   std::string sale = "{send %17;}{]?}{send 0;}{]?}{send 0;}{%0}";
-  if (port_class == "Class 8") sale = "{send %17;}{%0}";
+  if (port_class == "Class 8")
+    sale = "{send %17;}{%0}";
   else if (port_class == "Class 1" || port_class == "Class 2" || port_class == "Class 3")
     sale = "{send %17;}{]?}{send 0;}{%0}";
   for (;;) {
@@ -185,7 +190,8 @@ AutomationEnd planet_buy_loop(AutomationHost& host, const PlanetTrade& trade,
     for (int declined = 0;
          host.current_line().find(trade.product) == std::string_view::npos && !host.escaped();
          ++declined) {
-      if (declined == kProductsAtPort) return stop(host, kNotOfferedMessage, AutomationEnd::kNotOffered);
+      if (declined == kProductsAtPort)
+        return stop(host, kNotOfferedMessage, AutomationEnd::kNotOffered);
       play(host, "{send 0;}{]?}");
     }
     if (host.escaped()) return AutomationEnd::kEscape;
@@ -199,7 +205,8 @@ AutomationEnd planet_buy_loop(AutomationHost& host, const PlanetTrade& trade,
       return AutomationEnd::kEscape;
     if (trade.mode == 'T') {
       traded = true;
-      if (!play(host, std::string(kTakeFromPlanet) + "{send ;}{[D]}")) return AutomationEnd::kEscape;
+      if (!play(host, std::string(kTakeFromPlanet) + "{send ;}{[D]}"))
+        return AutomationEnd::kEscape;
     }
     if (!play(host, kLeavePlanet)) return AutomationEnd::kEscape;
   }
@@ -227,13 +234,15 @@ PlanetTrade planet_trade_choice(AutomationHost& host) {
 // and over: by Trans-Warp (then back by the drive too) or along the warps.
 AutomationEnd colonize_planet(AutomationHost& host) {
   MacroVariables& vars = host.vars();
-  if (current_sector(host) < 1) return stop(host, kSectorUnknownMessage, AutomationEnd::kSectorUnknown);
+  if (current_sector(host) < 1)
+    return stop(host, kSectorUnknownMessage, AutomationEnd::kSectorUnknown);
   for (const int n : {kWork10, kWork11, kWork12}) vars.set(n, "");
   char warp = 0;
   while (warp == 0) {
     const std::string drive = vars.get(kTransWarp);
     if (drive == kYes)
-      warp = ask_remembering_cursor(host, "Do you wish to use Trans-Warp Drive for colonizing?  Y/N", 96)[0];
+      warp = ask_remembering_cursor(
+          host, "Do you wish to use Trans-Warp Drive for colonizing?  Y/N", 96)[0];
     else if (drive == kNo)
       warp = 'Z';
     else
@@ -249,7 +258,8 @@ AutomationEnd colonize_planet(AutomationHost& host) {
     case 'Y':
       to_terra = "{send 1;}{ve?}{send n}{[Y]}{send e}{%0}";
       back_home = "{send " + home + "}{ve?}{send y}{age?}{send y}{%0}";
-      after_unloading = "{send t}{net?}{send n}{[T]}{send t}{nt ?}{send 1}{ds) ?}{send %11}{[D]}{send q}{%0}";
+      after_unloading =
+          "{send t}{net?}{send n}{[T]}{send t}{nt ?}{send 1}{ds) ?}{send %11}{[D]}{send q}{%0}";
       break;
     case 'N':
       to_terra = "{send 1;}{ve?}{send n}{[Y]}{send e}{%0}";
@@ -263,9 +273,10 @@ AutomationEnd colonize_planet(AutomationHost& host) {
       break;
   }
   const std::string load_colonists = "{send l}{rt> ?}{send 1;}{ave)}{send t}{ds) ?}{send ;}{%0}";
-  const std::string unload = "{send l}{rt> ?}{send %10}{[D]}{send s}{net?}{send n}{[L]}"
-                             "{send l}{tion?}{send %12}{rd) ?}{send ;}{D]}" +
-                             after_unloading;
+  const std::string unload =
+      "{send l}{rt> ?}{send %10}{[D]}{send s}{net?}{send n}{[L]}"
+      "{send l}{tion?}{send %12}{rd) ?}{send ;}{D]}" +
+      after_unloading;
   for (;;) {
     if (!play(host, to_terra + load_colonists, AutomationHost::kModeAnswerStopIn))
       return AutomationEnd::kEscape;
@@ -295,7 +306,8 @@ AutomationEnd maintain_planet(AutomationHost& host) {
     if (!landing || !play(host, *landing)) return AutomationEnd::kEscape;
     leave = kLeavePlanet;
   }
-  const HistoryHit fighters = find_in_history(host.history(), "Fighters", HistoryMatch::kBeginsWith);
+  const HistoryHit fighters =
+      find_in_history(host.history(), "Fighters", HistoryMatch::kBeginsWith);
   if (fighters.line == 0) return stop(host, kNoPlanetMessage, AutomationEnd::kNoPlanet);
   constexpr std::string_view kMaintain = "{send m}{net?}{send n}{Exit)}{send t;}{] ?}{send ;}{[D]}";
   const int n = fighters.line + 2;
@@ -341,8 +353,9 @@ AutomationEnd launch_disruptors(AutomationHost& host) {
 // Fires a photon missile into a sector (always asked, %15 emptied first)
 // and moves there.
 AutomationEnd fire_photon(AutomationHost& host) {
-  play(host, "{set %15}{send c}{%9}{send p}{one ?}{send y}{t)}{send %15}{%9}"
-             "{send q}{%0}{send %15}{%0}");
+  play(host,
+       "{set %15}{send c}{%9}{send p}{one ?}{send y}{t)}{send %15}{%9}"
+       "{send q}{%0}{send %15}{%0}");
   return escape_or(host, AutomationEnd::kFinished);
 }
 
@@ -382,7 +395,8 @@ constexpr int kPasswordCodes = 30;       // "#" to "@"
 // the Underground behind a new random password.
 AutomationEnd unlock_underground(AutomationHost& host) {
   MacroVariables& vars = host.vars();
-  if (!play(host, "{send T}{?) ?}{send t}{>}{send Underground;}{it?\"}{send Y}{in?\"}{send Y}{ay?}"))
+  if (!play(host,
+            "{send T}{?) ?}{send t}{>}{send Underground;}{it?\"}{send Y}{in?\"}{send Y}{ay?}"))
     return AutomationEnd::kEscape;
   // The game's answer and the replies are passwords: kept out of the logs.
   const PrivateLink keep_private(host);
@@ -402,7 +416,8 @@ AutomationEnd unlock_underground(AutomationHost& host) {
     return AutomationEnd::kEscape;
   std::string lock;
   for (int i = 0; i < kUndergroundPasswordLength; ++i)
-    lock += static_cast<char>(static_cast<int>(host.random() * kPasswordCodes) + kPasswordLowestCode);
+    lock +=
+        static_cast<char>(static_cast<int>(host.random() * kPasswordCodes) + kPasswordLowestCode);
   lock += "    '";
   vars.set(kWork14, lock);
   play(host, "{send %14;}{(?)}{send ?}{(?)}");

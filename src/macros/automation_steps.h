@@ -50,8 +50,8 @@ inline constexpr int kQuestionColour = 14;
 inline constexpr int kKeyColour = 12;
 
 // Plays `macro`; true when the player did not press Escape during it.
-inline bool play(AutomationHost& host, std::string_view macro,
-                 int mode = AutomationHost::kModeOff, HaggleSign sign = HaggleSign::buy) {
+inline bool play(AutomationHost& host, std::string_view macro, int mode = AutomationHost::kModeOff,
+                 HaggleSign sign = HaggleSign::buy) {
   host.run(macro, mode, sign);
   return !host.escaped();
 }

@@ -106,7 +106,8 @@ std::optional<std::string> sell_steal_move_script(std::string_view port_class) {
 // sells at one, buys there, moves, and the same at the other.
 AutomationEnd paired_port_trading(AutomationHost& host, AutomationMemory& memory) {
   MacroVariables& vars = host.vars();
-  if (current_sector(host) < 1) return stop(host, kSectorUnknownMessage, AutomationEnd::kSectorUnknown);
+  if (current_sector(host) < 1)
+    return stop(host, kSectorUnknownMessage, AutomationEnd::kSectorUnknown);
   host.save_cursor();
   if (host.sound_on()) host.beep();
   host.message_text("Please specify type of trade: ", 15, kQuestionColour);
@@ -171,7 +172,8 @@ AutomationEnd single_port_trading(AutomationHost& host) {
 
   // Skip the products this class of port sells that are not bought here.
   const std::string port_class = host.vars().get(kPortClass);
-  const int class_digit = port_class.empty() ? 0 : whole_value(port_class.substr(port_class.size() - 1));
+  const int class_digit =
+      port_class.empty() ? 0 : whole_value(port_class.substr(port_class.size() - 1));
   std::string skip = class_digit >= 4 && class_digit <= 7 ? std::string(kDecline) : std::string{};
   if (port_class == "Class 7") skip += kDecline;
   if (!play(host, skip + "{send ;}{] ?}", AutomationHost::kModeOff, HaggleSign::buy))
@@ -232,7 +234,8 @@ AutomationEnd steal_equipment(AutomationHost& host) {
 // does the same there, back and forth.
 AutomationEnd sell_steal_move(AutomationHost& host, AutomationMemory& memory) {
   MacroVariables& vars = host.vars();
-  if (current_sector(host) < 1) return stop(host, kSectorUnknownMessage, AutomationEnd::kSectorUnknown);
+  if (current_sector(host) < 1)
+    return stop(host, kSectorUnknownMessage, AutomationEnd::kSectorUnknown);
   vars.set(kWork13, "");
   host.save_cursor();
   const int sector = ask_sector(host, "What adjacent sector do you wish to work with?", 99, 0);
@@ -242,14 +245,15 @@ AutomationEnd sell_steal_move(AutomationHost& host, AutomationMemory& memory) {
   set_pair(vars);
 
   for (int cycle = 1;; ++cycle) {
-    const std::optional<std::string> sale = cycle_script(
-        memory, cycle, [&] { return sell_steal_move_script(vars.get(kPortClass)); });
+    const std::optional<std::string> sale =
+        cycle_script(memory, cycle, [&] { return sell_steal_move_script(vars.get(kPortClass)); });
     if (!sale) return stop(host, kNoSellScriptMessage, AutomationEnd::kNoSellScript);
     if (!play(host, kTradeAtPort)) return AutomationEnd::kEscape;
     if (!first_offer_from_line(host, HaggleSign::sell, kAutoSellPercent)) return no_price(host);
     if (!play(host, *sale, AutomationHost::kModeHaggle, HaggleSign::sell))
       return AutomationEnd::kEscape;
-    if (!play(host, "{send p}{T] ?}{send r}{ause]}{send ;}{lp)}{send s}{uit) ?}{send 3}{]}{send ;}{%0}"))
+    if (!play(host,
+              "{send p}{T] ?}{send r}{ause]}{send ;}{lp)}{send s}{uit) ?}{send 3}{]}{send ;}{%0}"))
       return AutomationEnd::kEscape;
     if (host.port_busted(current_sector(host)))
       return stop(host, kBustedMessage, AutomationEnd::kBusted);

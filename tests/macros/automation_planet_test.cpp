@@ -49,7 +49,8 @@ TEST(ColonizePlanet, AsksAboutTheDriveStoresTheAnswersAndWarpsBothWays) {
   const std::string there = "{send 1;}{ve?}{send n}{[Y]}{send e}{%0}" + kLoadColonists;
   const std::string back = "{send 45;}{ve?}{send y}{age?}{send y}{%0}";
   const std::string unload =
-      kUnload + "{send t}{net?}{send n}{[T]}{send t}{nt ?}{send 1}{ds) ?}{send %11}{[D]}{send q}{%0}";
+      kUnload +
+      "{send t}{net?}{send n}{[T]}{send t}{nt ?}{send 1}{ds) ?}{send %11}{[D]}{send q}{%0}";
   EXPECT_EQ(g.macros_run(), (Strings{"{send d}{%0}", there, back, unload, there}));
   EXPECT_EQ(g.runs[1].mode, kStopIn);
   EXPECT_EQ(g.runs[2].mode, kStopIn);
@@ -96,9 +97,9 @@ TEST(PlanetTrader, SellingStopsWhenThePlanetRunsLow) {
   EXPECT_EQ(g.drawn[0], "Sell, Buy, or Trade product");
   EXPECT_EQ(g.drawn[4], "Which product to sell?   Fuel Ore    Organics    Equipment");
   EXPECT_EQ(g.variables().get(13), " 1");
-  EXPECT_EQ(g.macros_run(),
-            (Strings{"{send l}{rt> ?}{send %10}{[D]}",
-                     "{send t}{net?}{send n}{[T]}{send t}{nt ?}{send %13}{ds) ?}", "{send 0;}{[D]}"}));
+  EXPECT_EQ(g.macros_run(), (Strings{"{send l}{rt> ?}{send %10}{[D]}",
+                                     "{send t}{net?}{send n}{[T]}{send t}{nt ?}{send %13}{ds) ?}",
+                                     "{send 0;}{[D]}"}));
   EXPECT_EQ(g.runs[2].sent, "0\r");
   EXPECT_EQ(g.messages, Strings{std::string(macros::kRunLowMessage)});
 }
@@ -221,8 +222,10 @@ TEST(PlanetTrader, TheLandingFollowsTheScannerOrTheSectorDisplay) {
     g.keys = {"S", "F"};
     g.typed_values = {"1"};
     g.variables().set(22, c.scanner);
-    g.replies = {{c.display, kPrompt}, {{stock_line("Fuel Ore", "100")}, kPlanetPrompt},
-                 {{}, "take ([100] empty holds) ?"}, {{}, kPlanetPrompt}};
+    g.replies = {{c.display, kPrompt},
+                 {{stock_line("Fuel Ore", "100")}, kPlanetPrompt},
+                 {{}, "take ([100] empty holds) ?"},
+                 {{}, kPlanetPrompt}};
     start(g, Automation::kPlanetTrader);
     ASSERT_GE(g.runs.size(), 2u);
     EXPECT_EQ(g.runs[0].macro, "{send d}{%0}");
@@ -268,10 +271,9 @@ TEST(MaintainPlanet, FromTheCommandPromptItLandsAndLeaves) {
   g.typed_values = {"2"};
   g.replies = {{{"Fighters      : 10"}, kPlanetPrompt}, {{}, kPlanetPrompt}, {{}, kPrompt}};
   EXPECT_EQ(start(g, Automation::kMaintainPlanet), AutomationEnd::kFinished);
-  EXPECT_EQ(g.macros_run(),
-            (Strings{"{send l}{rt> ?}{send %10}{[D]}",
-                     "{send m}{net?}{send n}{Exit)}{send t;}{] ?}{send ;}{[D]}",
-                     "{send d}{[D]}{send q}{%0}"}));
+  EXPECT_EQ(g.macros_run(), (Strings{"{send l}{rt> ?}{send %10}{[D]}",
+                                     "{send m}{net?}{send n}{Exit)}{send t;}{] ?}{send ;}{[D]}",
+                                     "{send d}{[D]}{send q}{%0}"}));
   EXPECT_EQ(g.asked, std::vector<int>{10});
 }
 
@@ -284,7 +286,8 @@ TEST(LaunchDisruptors, ThreeLaunchesAskTheTargetOnce) {
   g.replies = {{{}, computer}, {{}, computer}, {{}, computer}, {{}, computer}, {{}, kPrompt}};
   EXPECT_EQ(start(g, Automation::kLaunchDisruptors), AutomationEnd::kFinished);
   const std::string launch = "{send w}{one ?}{send Y}{uit)}{send %10;}{%9}";
-  EXPECT_EQ(g.macros_run(), (Strings{"{send c}{%9}{set %10}", launch, launch, launch, "{send q}{%0}"}));
+  EXPECT_EQ(g.macros_run(),
+            (Strings{"{send c}{%9}{set %10}", launch, launch, launch, "{send q}{%0}"}));
   EXPECT_EQ(g.asked, std::vector<int>{10});
   EXPECT_EQ(g.runs[1].sent.substr(0, 2), "wY");
   EXPECT_EQ(g.drawn, Strings{"Mine Disruptors ready, Captain. How many to launch?"});
@@ -325,8 +328,10 @@ TEST(FirePhoton, AlwaysAsksForTheTarget) {
     g.replies = {{{}, kPrompt}};
     EXPECT_EQ(start(g, Automation::kFirePhoton), AutomationEnd::kFinished);
   }
-  EXPECT_EQ(g.macros_run(), (Strings(2, "{set %15}{send c}{%9}{send p}{one ?}{send y}{t)}{send %15}{%9}"
-                                        "{send q}{%0}{send %15}{%0}")));
+  EXPECT_EQ(g.macros_run(),
+            (Strings(2,
+                     "{set %15}{send c}{%9}{send p}{one ?}{send y}{t)}{send %15}{%9}"
+                     "{send q}{%0}{send %15}{%0}")));
   EXPECT_EQ(g.asked, (std::vector<int>{15, 15}));
   EXPECT_EQ(g.runs[1].sent.substr(0, 7), "cpy654\r");
 }
@@ -336,8 +341,10 @@ TEST(LowerAlignment, TwoPointsPrintMinusOneOnceThenAllDone) {
   g.at = GameLocation::kStarDock;
   g.fields = {"2"};
   const std::string talk = "{send t}{>}{send shit;}{>}{send ;}{) ?}";
-  g.replies = {{{"The bartender looks up"}, "Tavern (?) ?"}, {{"He frowns"}, "again (Y/N) ?"},
-               {{}, "again (Y/N) ?"}, {{}, "<StarDock> Where to? (?=Help)"}};
+  g.replies = {{{"The bartender looks up"}, "Tavern (?) ?"},
+               {{"He frowns"}, "again (Y/N) ?"},
+               {{}, "again (Y/N) ?"},
+               {{}, "<StarDock> Where to? (?=Help)"}};
   EXPECT_EQ(start(g, Automation::kLowerAlignment), AutomationEnd::kFinished);
   EXPECT_EQ(g.macros_run(), (Strings{"{send t}{?) ?}", talk, talk, "{send q}{p)}"}));
   EXPECT_EQ(g.printed, (Strings{"-1", "    "}));
@@ -373,11 +380,12 @@ TEST(Underground, RepliesWithThePasswordReadAndLocksBehindANewOne) {
       {{}, "Done (?)"},
   };
   EXPECT_EQ(start(g, Automation::kUnderground), AutomationEnd::kFinished);
-  EXPECT_EQ(g.macros_run(),
-            (Strings{"{send T}{?) ?}{send t}{>}{send Underground;}{it?\"}{send Y}{in?\"}{send Y}{ay?}",
-                     "{send Y}{>}",
-                     "{send ;}{?) ?}{send q}{lp)}{send u}{eply :}{send %14;}{ord?}{send y}{?\" >}",
-                     "{send %14;}{(?)}{send ?}{(?)}"}));
+  EXPECT_EQ(
+      g.macros_run(),
+      (Strings{"{send T}{?) ?}{send t}{>}{send Underground;}{it?\"}{send Y}{in?\"}{send Y}{ay?}",
+               "{send Y}{>}",
+               "{send ;}{?) ?}{send q}{lp)}{send u}{eply :}{send %14;}{ord?}{send y}{?\" >}",
+               "{send %14;}{(?)}{send ?}{(?)}"}));
   EXPECT_EQ(g.runs[1].mode, macros::AutomationHost::kModeLineStart);
   EXPECT_EQ(g.runs[2].sent, "\rquSESAME\ry");
   const std::string lock = std::string(35, '2') + "    '";

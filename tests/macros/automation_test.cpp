@@ -1,10 +1,11 @@
 // The built-in automations' dispatch, their shared operations and the port
 // automations, played against a scripted game.
+#include "macros/automation.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "macros/automation.h"
 #include "scripted_game.h"
 
 namespace orv::test {
@@ -30,7 +31,9 @@ std::string journal(std::string_view credits) {
   return line + std::string(credits) + " creds.";
 }
 
-std::string key_of(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+std::string key_of(int scan) {
+  return std::string{'\0', static_cast<char>(scan)};
+}
 
 AutomationEnd start(ScriptedGame& g, Automation which) {
   macros::AutomationMemory memory;
@@ -41,8 +44,8 @@ TEST(AutomationShared, SectorTextsGetAnEnterBelow600) {
   const struct {
     const char* in;
     const char* out;
-  } cases[] = {{"123", "123;"}, {"  45", "45;"}, {"750", "750"}, {"599", "599;"}, {"600", "600"},
-               {"   7", "7;"}};
+  } cases[] = {{"123", "123;"}, {"  45", "45;"}, {"750", "750"},
+               {"599", "599;"}, {"600", "600"},  {"   7", "7;"}};
   for (const auto& c : cases) EXPECT_EQ(macros::sector_text(c.in), c.out) << c.in;
 }
 
@@ -129,27 +132,34 @@ TEST(PairedPortTrading, TradesBothWaysAndPlaysTheFirstTwoCyclesScriptsInTurn) {
   // Back at 45 the class is reported differently: cycle 3 still plays cycle 1's script.
   const std::vector<std::pair<int, std::string>> at_45 = {{18, "  45"}, {19, "Class 5"}};
   g.replies = {
-      {{}, "Your offer [1,000] ?"}, {{}, "Your offer [500] ?"}, {{}, kPrompt},
+      {{}, "Your offer [1,000] ?"},
+      {{}, "Your offer [500] ?"},
+      {{}, kPrompt},
       {{"Sector  : 123"}, kPrompt, false, false, at_123},
-      {{}, "Your offer [2,000] ?"}, {{}, "Your offer [800] ?"}, {{}, kPrompt},
+      {{}, "Your offer [2,000] ?"},
+      {{}, "Your offer [800] ?"},
+      {{}, kPrompt},
       {{"Sector  : 45"}, kPrompt, false, false, at_45},
-      {{}, "Your offer [1,000] ?"}, {{}, "", true},
+      {{}, "Your offer [1,000] ?"},
+      {{}, "", true},
   };
   macros::AutomationMemory memory;
-  EXPECT_EQ(macros::run_automation(g, memory, Automation::kPairedPortTrading), AutomationEnd::kEscape);
+  EXPECT_EQ(macros::run_automation(g, memory, Automation::kPairedPortTrading),
+            AutomationEnd::kEscape);
 
   const std::string trade = "{send p}{T] ?}{send t}{]?}{send ;}{] ?}";
   const std::string first = "{send %17;}{]?}{send ;}{] ?}";
   const std::string second = "{send %17;}{]?}{send 0;}{]?}{send ;}{] ?}";
   const std::string buy = "{send %17;}{%0}";
   const std::string move = "{send %13}{%0}";
-  EXPECT_EQ(g.macros_run(), (Strings{trade, first, buy, move, trade, second, buy, move, trade, first}));
+  EXPECT_EQ(g.macros_run(),
+            (Strings{trade, first, buy, move, trade, second, buy, move, trade, first}));
   EXPECT_TRUE(g.fields.empty());
   EXPECT_EQ(memory.port_scripts[0], first);
   EXPECT_EQ(memory.port_scripts[1], second);
 
-  const std::vector<std::pair<int, HaggleSign>> haggles = {{1, HaggleSign::sell}, {2, HaggleSign::buy},
-                                                           {5, HaggleSign::sell}, {6, HaggleSign::buy}};
+  const std::vector<std::pair<int, HaggleSign>> haggles = {
+      {1, HaggleSign::sell}, {2, HaggleSign::buy}, {5, HaggleSign::sell}, {6, HaggleSign::buy}};
   for (const auto& [run, sign] : haggles) {
     EXPECT_EQ(g.runs[run].mode, kHaggle) << run;
     EXPECT_EQ(g.runs[run].sign, sign) << run;
@@ -180,7 +190,8 @@ TEST(PairedPortTrading, ASectorOf600AndAboveGoesWithoutEnter) {
   ScriptedGame g;
   g.keys = {"3"};
   g.fields = {"750"};
-  g.replies = {{{}, "Your offer [1,000] ?"}, {{}, "Your offer [500] ?"}, {{}, kPrompt}, {{}, kPrompt}};
+  g.replies = {
+      {{}, "Your offer [1,000] ?"}, {{}, "Your offer [500] ?"}, {{}, kPrompt}, {{}, kPrompt}};
   start(g, Automation::kPairedPortTrading);
   ASSERT_GE(g.runs.size(), 4u);
   EXPECT_EQ(g.runs[3].sent, "750");
@@ -209,8 +220,9 @@ TEST(SinglePortTrading, SellsThenSkipsAndBuys) {
       {{}, kPrompt},
   };
   EXPECT_EQ(start(g, Automation::kSinglePortTrading), AutomationEnd::kFinished);
-  EXPECT_EQ(g.macros_run(), (Strings{"{send p}{T] ?}{send t}{]?}", "{send ;}{] ?}", "{send %17;}{]?}",
-                                     "{send 0;}{]?}{send ;}{] ?}", "{send %17;}{%0}"}));
+  EXPECT_EQ(g.macros_run(),
+            (Strings{"{send p}{T] ?}{send t}{]?}", "{send ;}{] ?}", "{send %17;}{]?}",
+                     "{send 0;}{]?}{send ;}{] ?}", "{send %17;}{%0}"}));
   EXPECT_EQ(g.runs[1].mode, kUntilQuestion);
   EXPECT_EQ(g.runs[2].mode, kUntilQuestion);
   EXPECT_EQ(g.runs[2].sign, HaggleSign::sell);
@@ -267,10 +279,13 @@ TEST(SinglePortTrading, AGameThatKeepsAskingToSellIsLeftAfterThreeProducts) {
 
 TEST(CreditDrainer, AnEstimateBelow2000SendsZeroAndStops) {
   ScriptedGame g;
-  g.replies = {{{}, kPrompt}, {{journal("1,364")}, "(R)ob credits, (S)teal product or (Q)uit)"}, {{}, kPrompt}};
+  g.replies = {{{}, kPrompt},
+               {{journal("1,364")}, "(R)ob credits, (S)teal product or (Q)uit)"},
+               {{}, kPrompt}};
   EXPECT_EQ(start(g, Automation::kCreditDrainer), AutomationEnd::kFinished);
-  EXPECT_EQ(g.macros_run(), (Strings{"{send d}{%0}", "{send p}{T] ?}{send r}{use]}{send ;}{lp)}{send r}{uit)}",
-                                     "{send 0;}{%0}"}));
+  EXPECT_EQ(g.macros_run(),
+            (Strings{"{send d}{%0}", "{send p}{T] ?}{send r}{use]}{send ;}{lp)}{send r}{uit)}",
+                     "{send 0;}{%0}"}));
   EXPECT_EQ(g.runs[2].sent, "0\r");
   EXPECT_TRUE(g.asked.empty());
 }
@@ -279,10 +294,14 @@ TEST(CreditDrainer, RobsTheAskedAmountThenWhatTheNewEstimateLeaves) {
   ScriptedGame g;
   g.typed_values = {"3000"};
   const std::string rob = "{send p}{T] ?}{send r}{use]}{send ;}{lp)}{send r}{uit)}";
-  g.replies = {{{}, kPrompt}, {{journal("5,000")}, "or (Q)uit)"}, {{}, kPrompt},
-               {{journal("2,000")}, "or (Q)uit)"}, {{}, kPrompt}};
+  g.replies = {{{}, kPrompt},
+               {{journal("5,000")}, "or (Q)uit)"},
+               {{}, kPrompt},
+               {{journal("2,000")}, "or (Q)uit)"},
+               {{}, kPrompt}};
   EXPECT_EQ(start(g, Automation::kCreditDrainer), AutomationEnd::kFinished);
-  EXPECT_EQ(g.macros_run(), (Strings{"{send d}{%0}", rob, "{send %10}{%0}", rob, "{send %10}{%0}"}));
+  EXPECT_EQ(g.macros_run(),
+            (Strings{"{send d}{%0}", rob, "{send %10}{%0}", rob, "{send %10}{%0}"}));
   EXPECT_EQ(g.asked, std::vector<int>{10});
   EXPECT_EQ(g.runs[2].sent, "3000\r");
   EXPECT_EQ(g.runs[4].sent, "2200\r");
@@ -333,15 +352,19 @@ TEST(SellStealMove, ZeroOrNothingEndsAtOnce) {
 TEST(SellStealMove, SellsStealsMovesAndStopsAtAClassWithoutASale) {
   ScriptedGame g;
   g.fields = {"1001", "123"};
-  g.replies = {{{}, "Your offer [1,000] ?"}, {{}, kPrompt}, {{}, kPrompt},
+  g.replies = {{{}, "Your offer [1,000] ?"},
+               {{}, kPrompt},
+               {{}, kPrompt},
                {{"Sector  : 123"}, kPrompt, false, false, {{18, " 123"}, {19, "Class 7"}}}};
   macros::AutomationMemory memory;
   memory.port_scripts = {"stale", "stale"};
-  EXPECT_EQ(macros::run_automation(g, memory, Automation::kSellStealMove), AutomationEnd::kNoSellScript);
-  EXPECT_EQ(g.macros_run(),
-            (Strings{"{send p}{T] ?}{send t}{]?}{send ;}{] ?}", "{send %17;}{]?}{send 0;}{%0}",
-                     "{send p}{T] ?}{send r}{ause]}{send ;}{lp)}{send s}{uit) ?}{send 3}{]}{send ;}{%0}",
-                     "{send %13}{%0}"}));
+  EXPECT_EQ(macros::run_automation(g, memory, Automation::kSellStealMove),
+            AutomationEnd::kNoSellScript);
+  EXPECT_EQ(
+      g.macros_run(),
+      (Strings{"{send p}{T] ?}{send t}{]?}{send ;}{] ?}", "{send %17;}{]?}{send 0;}{%0}",
+               "{send p}{T] ?}{send r}{ause]}{send ;}{lp)}{send s}{uit) ?}{send 3}{]}{send ;}{%0}",
+               "{send %13}{%0}"}));
   EXPECT_EQ(g.runs[1].mode, kHaggle);
   EXPECT_EQ(g.runs[1].sign, HaggleSign::sell);
   EXPECT_EQ(g.runs[3].sent, "123\r");
@@ -365,8 +388,8 @@ TEST(PairedPortTrading, ScriptsByTypeClassAndCycle) {
     const char* port_class;
     int cycle;
     const std::string& script;
-  } cases[] = {{1, "Class 4", 1, skip}, {1, "Class 5", 2, skip}, {1, "Class 6", 1, plain},
-               {2, "Class 6", 1, skip}, {2, "Class 6", 2, plain}, {2, "Class 4", 1, plain},
+  } cases[] = {{1, "Class 4", 1, skip},  {1, "Class 5", 2, skip},  {1, "Class 6", 1, plain},
+               {2, "Class 6", 1, skip},  {2, "Class 6", 2, plain}, {2, "Class 4", 1, plain},
                {3, "Class 4", 1, plain}, {3, "Class 6", 1, plain}};
   for (const auto& c : cases)
     EXPECT_EQ(macros::paired_port_script(c.type, c.port_class, c.cycle), c.script)
@@ -381,22 +404,35 @@ struct Begin {
 
 std::vector<Begin> setups() {
   return {
-      {Automation::kPairedPortTrading, [](ScriptedGame& g) { g.keys = {"1"}; g.fields = {"123"}; }},
+      {Automation::kPairedPortTrading,
+       [](ScriptedGame& g) {
+         g.keys = {"1"};
+         g.fields = {"123"};
+       }},
       {Automation::kSinglePortTrading, [](ScriptedGame&) {}},
       {Automation::kCreditDrainer, [](ScriptedGame&) {}},
       {Automation::kStealEquipment, [](ScriptedGame&) {}},
       {Automation::kSellStealMove, [](ScriptedGame& g) { g.fields = {"123"}; }},
       {Automation::kColonizePlanet, [](ScriptedGame& g) { g.variables().set(21, "NO "); }},
       {Automation::kPlanetTrader,
-       [](ScriptedGame& g) { g.keys = {"S", "F"}; g.variables().set(22, "YES"); }},
+       [](ScriptedGame& g) {
+         g.keys = {"S", "F"};
+         g.variables().set(22, "YES");
+       }},
       {Automation::kPlanetTrader,
-       [](ScriptedGame& g) { g.keys = {"B", "F"}; g.variables().set(22, "YES"); }},
+       [](ScriptedGame& g) {
+         g.keys = {"B", "F"};
+         g.variables().set(22, "YES");
+       }},
       {Automation::kMaintainPlanet, [](ScriptedGame& g) { g.variables().set(22, "NO "); }},
       {Automation::kLaunchDisruptors, [](ScriptedGame& g) { g.fields = {"3"}; }},
       {Automation::kFirePhoton, [](ScriptedGame&) {}},
       {Automation::kUnderground, [](ScriptedGame& g) { g.at = GameLocation::kStarDock; }},
       {Automation::kLowerAlignment,
-       [](ScriptedGame& g) { g.at = GameLocation::kStarDock; g.fields = {"2"}; }},
+       [](ScriptedGame& g) {
+         g.at = GameLocation::kStarDock;
+         g.fields = {"2"};
+       }},
   };
 }
 
@@ -426,10 +462,10 @@ TEST(AutomationEscape, EscapeDuringTheFirstWaitStopsEachAutomation) {
 // which only follows prompts) goes on exactly as long as the game answers.
 TEST(AutomationBadInput, APuzzledGameNeverKeepsAnAutomationSendingBlindly) {
   const std::vector<AutomationEnd> ends = {
-      AutomationEnd::kNoPrice,  AutomationEnd::kFinished,    AutomationEnd::kFinished,
-      AutomationEnd::kFinished, AutomationEnd::kNoPrice,     AutomationEnd::kEscape,
-      AutomationEnd::kNoStock,  AutomationEnd::kNotOffered,  AutomationEnd::kNoPlanet,
-      AutomationEnd::kFinished, AutomationEnd::kFinished,    AutomationEnd::kNoPassword,
+      AutomationEnd::kNoPrice,  AutomationEnd::kFinished,   AutomationEnd::kFinished,
+      AutomationEnd::kFinished, AutomationEnd::kNoPrice,    AutomationEnd::kEscape,
+      AutomationEnd::kNoStock,  AutomationEnd::kNotOffered, AutomationEnd::kNoPlanet,
+      AutomationEnd::kFinished, AutomationEnd::kFinished,   AutomationEnd::kNoPassword,
       AutomationEnd::kFinished};
   const std::vector<Begin> all = setups();
   for (std::size_t i = 0; i < all.size(); ++i) {

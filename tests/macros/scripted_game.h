@@ -63,14 +63,14 @@ class ScriptedGame final : public macros::AutomationHost, macros::MacroHost {
 
   // ---- what happened ----
   std::vector<Run> runs;
-  std::vector<int> asked;                 // variables the language asked for
-  std::vector<std::string> messages;      // show_message texts
-  std::vector<std::string> drawn;         // message_text texts
-  std::vector<std::string> printed;       // print_line texts
-  std::vector<std::string> events;        // quiet / private / cursor hooks, in order
-  std::string sent_in_private;            // what was sent while the logs were paused
+  std::vector<int> asked;             // variables the language asked for
+  std::vector<std::string> messages;  // show_message texts
+  std::vector<std::string> drawn;     // message_text texts
+  std::vector<std::string> printed;   // print_line texts
+  std::vector<std::string> events;    // quiet / private / cursor hooks, in order
+  std::string sent_in_private;        // what was sent while the logs were paused
   std::string sent_in_public;
-  int unanswered_runs = 0;                // runs no reply was left for
+  int unanswered_runs = 0;  // runs no reply was left for
 
   macros::MacroVariableArray& variables() { return vars_; }
   std::deque<std::string>& lines() { return history_; }
@@ -153,10 +153,22 @@ class ScriptedGame final : public macros::AutomationHost, macros::MacroHost {
   void restore_cursor() override { events.push_back("restore cursor"); }
   void print_line(std::string_view text, int, int) override { printed.emplace_back(text); }
   double random() override { return random_value; }
-  void begin_quiet() override { quiet_ = true; events.push_back("begin quiet"); }
-  void end_quiet() override { quiet_ = false; events.push_back("end quiet"); }
-  void begin_private() override { private_ = true; events.push_back("begin private"); }
-  void end_private() override { private_ = false; events.push_back("end private"); }
+  void begin_quiet() override {
+    quiet_ = true;
+    events.push_back("begin quiet");
+  }
+  void end_quiet() override {
+    quiet_ = false;
+    events.push_back("end quiet");
+  }
+  void begin_private() override {
+    private_ = true;
+    events.push_back("begin private");
+  }
+  void end_private() override {
+    private_ = false;
+    events.push_back("end private");
+  }
 
   // ---- MacroHost (the language's questions) ----
   std::string ask_value(int n) override {
