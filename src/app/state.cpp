@@ -44,6 +44,7 @@ State::State(platform::Platform& p)
       macro_parts{{display_parts, macro_var, macro_host, {}}, macro_table, {}},
       navigation_parts{status_parts, database_parts, game_name, map, {}, {}, {}},
       report_parts{ui, database_parts, game_name},
+      automations(*this),
       library_parts{ui, term.history, game_name, panel.icons},
       ship_control_parts{config_parts, {}},
       shell_parts{ui, {}, {}, {}, {}, {}} {
@@ -59,6 +60,7 @@ State::State(platform::Platform& p)
   alt_key_macro = [this](const platform::Key& key) { macros::alt_key_macro(macro_parts, key); };
   // What a macro run reads of the game goes into the Black Box too.
   macro_parts.runner.record = [this](std::string_view bytes) { terminal::record_received(black_box, bytes); };
+  macro_parts.automation = [this](const platform::Key& key) { return automations.start(key); };
   // A change of game (and a load the data menu makes) reads the game's
   // settings afresh: the defaults, then its file when there is one.
   navigation_parts.reread_settings = [this] {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/automation_host.h"
 #include "app/macro_host.h"
 #include "config/library.h"
 #include "config/settings.h"
@@ -94,6 +95,8 @@ struct State {
   macros::MacroParts macro_parts;  // the runner and the Alt keys
   navigation::NavigationParts navigation_parts;
   reports::ReportParts report_parts;
+  // The built-in automations, over the runner.
+  app::ProgramAutomationHost automations;
   config::LibraryParts library_parts;
   // Its nearby-ships hook is the data menu's report, bound by the app.
   config::ShipControlParts ship_control_parts;

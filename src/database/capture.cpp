@@ -39,7 +39,8 @@ void on_carriage_return(CaptureParts& cp, CaptureRun& run) {
   switch (cp.display.capture.mode) {
     case terminal::CaptureMode::kListing: advance_listing_bar(cp, run); break;
     case terminal::CaptureMode::kPath: handle_path_line(cp, run, cp.display.term.line_buffer); break;
-    case terminal::CaptureMode::kNormal: break;
+    case terminal::CaptureMode::kNormal:
+    case terminal::CaptureMode::kQuiet: break;
   }
 }
 

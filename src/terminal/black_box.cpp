@@ -54,7 +54,7 @@ bool Recorder::finish() {
 }
 
 void record_received(BlackBox& box, std::string_view bytes) {
-  if (box.mode != BlackBoxMode::kRecording || !box.recording) return;
+  if (box.mode != BlackBoxMode::kRecording || !box.recording || box.paused) return;
   for (const char c : bytes) box.recording->record_char(c);
 }
 

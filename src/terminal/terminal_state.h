@@ -76,7 +76,9 @@ struct TerminalState {
 // While a capture from the game's computer runs the terminal draws
 // nothing; in the listing mode it writes every completed line to the
 // capture file, in the path mode the capture reads the lines itself.
-enum class CaptureMode : int { kNormal = 0, kPath = 6, kListing = 12 };
+// The quiet mode is an automation's: the game's answers are read but not
+// shown (nor recognised), as in a capture, without a capture file.
+enum class CaptureMode : int { kNormal = 0, kQuiet = 5, kPath = 6, kListing = 12 };
 
 struct Capture {
   CaptureMode mode = CaptureMode::kNormal;
@@ -176,6 +178,9 @@ struct BlackBox {
   BlackBoxMode mode = BlackBoxMode::kOff;
   std::unique_ptr<Recorder> recording;      // while recording
   std::unique_ptr<PlaybackReader> playback;  // while playing back
+  // Set while an automation exchanges a secret with the game: what arrives
+  // meanwhile is not recorded.
+  bool paused = false;
   bool active() const { return mode != BlackBoxMode::kOff; }
 };
 
