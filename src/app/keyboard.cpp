@@ -213,15 +213,7 @@ void sector_map(State& st, const std::function<void(State&)>& show_map) {
 
   // Back in the program's own text grid, on a blank screen with page 0
   // shown, as the change of text grid leaves the adapter.
-  e.set_text_grid(43);
-  for (int page : {1, 0}) {
-    e.set_active_page(page);
-    e.clear();
-  }
-  e.set_visible_page(0);
-  e.set_active_page(1);
-  e.put_block(0, 200, panel, screen::PutMode::kXor);
-  e.set_active_page(0);
+  screen::restore_program_screen(e, panel, screen::PutMode::kXor);
   if (split) {
     e.copy_page(1, 0);
     if (capture_on) screen::press_button(st.ui, kCaptureButton, 8, 15);

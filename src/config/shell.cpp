@@ -98,15 +98,7 @@ screen::ScreenBlock leave_graphics(ShellParts& st) {
 void return_to_graphics(ShellParts& st, const screen::ScreenBlock& panel, int stars_height) {
   screen::Ui& ui = st.ui;
   screen::Ega& e = ui.ega;
-  e.set_text_grid(43);
-  for (int page : {1, 0}) {
-    e.set_active_page(page);
-    e.clear();
-  }
-  e.set_visible_page(0);
-  e.set_active_page(1);
-  e.put_block(0, 200, panel, screen::PutMode::kCopy);
-  e.set_active_page(0);
+  screen::restore_program_screen(e, panel, screen::PutMode::kCopy);
   if (split_layout(ui)) {
     e.copy_page(1, 0);
     screen::scatter_stars(ui, 640, 192, 0, 90);

@@ -33,15 +33,9 @@ int percent_of(std::int64_t count, int size) {
 }
 
 void set_flags_from_busted_line(std::string_view line, std::vector<int>& busted, int size) {
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ') ++i;
-    if (i == start) break;
-    const std::int64_t v = sector_value(line.substr(start, i - start));
-    if (v >= 1 && v <= size) busted[static_cast<std::size_t>(v)] = 1;
-  }
+  std::vector<int> sectors;
+  busted_line_sectors(line, size, sectors);
+  for (int s : sectors) busted[static_cast<std::size_t>(s)] = 1;
 }
 
 // Takes the busted ports, the Class 0 sectors and the StarDock sector from
@@ -79,6 +73,18 @@ void read_report_marks(DatabaseParts& db, const std::string& name, int size) {
 void read_scan_report_marks(DatabaseParts& db, std::string_view base_name) {
   const std::string report = report_file_name(base_name);
   if (screen::file_exists(db.ui.plat.dos(), report)) read_report_marks(db, report, db.universe_size);
+}
+
+void busted_line_sectors(std::string_view line, int largest, std::vector<int>& out) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    if (i == start) break;
+    const std::int64_t v = sector_value(line.substr(start, i - start));
+    if (v >= 1 && v <= largest) out.push_back(static_cast<int>(v));
+  }
 }
 
 std::string sector_file_name(std::string_view base_name) { return std::string(base_name) + ".SCT"; }

@@ -42,6 +42,11 @@ std::string sector_text(int sector);
 // universe size.
 std::int64_t sector_value(std::string_view text);
 
+// The sector numbers of a line of the scan report's busted section: the
+// texts between blanks, read as sector numbers, those from 1 to `largest`
+// appended to `out` in order.
+void busted_line_sectors(std::string_view line, int largest, std::vector<int>& out);
+
 // The port code a port line gives: "P1" to "P8" from the trade directions
 // in columns 6, 18 and 30 ("-" buys, blank sells), or two blanks when
 // column 6 is neither (the sector's port code is then removed).

@@ -54,12 +54,7 @@ void best_ports(ReportParts& parts) {
   if (screen::file_exists(dos, port_file)) ports = robbing_ports(read_all_lines(dos, port_file));
   const std::vector<std::string> lines = best_ports_lines(plat.date_text(), ports);
   const std::string name = best_file_name(parts.base_name);
-  std::unique_ptr<platform::OutFile> out = dos.replace(name);
-  bool written = out != nullptr;
-  if (out) {
-    for (const std::string& line : lines) out->write_line(line);
-    written = out->commit();
-  }
+  const bool written = screen::write_lines(dos, name, lines);
   notice.wait();
   if (!written) screen::show_message(ui, "Unable to write " + name, true);
 }

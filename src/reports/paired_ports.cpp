@@ -192,12 +192,7 @@ void paired_ports(ReportParts& parts) {
   const std::vector<std::string> lines =
       paired_ports_lines(plat.date_text(), type, mark_pairs(pairs, type, percentages));
   const std::string name = best_file_name(parts.base_name);
-  std::unique_ptr<platform::OutFile> out = dos.replace(name);
-  bool written = out != nullptr;
-  if (out) {
-    for (const std::string& line : lines) out->write_line(line);
-    written = out->commit();
-  }
+  const bool written = screen::write_lines(dos, name, lines);
   notice.wait();
   screen::clear_message_line(ui);
   if (!written) screen::show_message(ui, "Unable to write " + name, true);

@@ -39,23 +39,6 @@ std::vector<std::string> busted_lines(const std::vector<int>& busted, int univer
   return lines;
 }
 
-namespace {
-
-// The numbers of a busted line, as the database load reads them.
-void numbers_of(std::string_view line, std::vector<int>& out) {
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    const std::size_t start = i;
-    while (i < line.size() && line[i] != ' ') ++i;
-    if (i == start) break;
-    const std::int64_t v = database::sector_value(line.substr(start, i - start));
-    if (v >= 1 && v <= kLargestUniverse) out.push_back(static_cast<int>(v));
-  }
-}
-
-}  // namespace
-
 void save_busted_ports(screen::Ui& ui, std::string_view base_name, const std::vector<int>& busted,
                        int universe_size) {
   // With no flag set there is nothing to add: the report stays as it is.
@@ -92,7 +75,7 @@ void save_busted_ports(screen::Ui& ui, std::string_view base_name, const std::ve
       // The text after the last line end is a line only when there is some.
       if (end != 0 && line.empty()) break;
       if (heading_found) {
-        numbers_of(line, carried);
+        database::busted_line_sectors(line, kLargestUniverse, carried);
         continue;
       }
       kept.push_back(line);

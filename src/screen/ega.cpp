@@ -443,4 +443,16 @@ void Ega::scroll_text_rows(int top, int left, int bottom, int right, int lines, 
   }
 }
 
+void restore_program_screen(Ega& e, const ScreenBlock& panel, PutMode how) {
+  e.set_text_grid(43);
+  for (int page : {1, 0}) {
+    e.set_active_page(page);
+    e.clear();
+  }
+  e.set_visible_page(0);
+  e.set_active_page(1);
+  e.put_block(0, 200, panel, how);
+  e.set_active_page(0);
+}
+
 }  // namespace orv::screen

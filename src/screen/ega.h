@@ -62,6 +62,13 @@ constexpr PixelAddress pixel_address(int x, int y) { return {80 * y + x / 8, 7 -
 // characters skipped, an optional "-", then digits, wrapping in 16 bits.
 std::int16_t parse_int(std::string_view text);
 
+class Ega;
+// Back in the program's own 43-row text grid after a screen of another
+// grid (the map, the shell): both pages blank, page 0 shown, and the
+// panel's saved block put on page 1 (`how`: by copy, or by exclusive-or
+// over what page 1 holds).
+void restore_program_screen(Ega& e, const ScreenBlock& panel, PutMode how);
+
 class Ega {
  public:
   Ega();

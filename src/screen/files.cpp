@@ -129,6 +129,14 @@ void TextReader::read_text_line(std::string_view file_name, std::string& line, i
 
 // --- files and directories ---------------------------------------------------
 
+bool write_lines(const platform::Dos& dos, std::string_view name, const std::vector<std::string>& lines,
+                 bool private_file) {
+  std::unique_ptr<platform::OutFile> out = dos.replace(name, private_file);
+  if (!out) return false;
+  for (const std::string& line : lines) out->write_line(line);
+  return out->commit();
+}
+
 bool file_exists(const platform::Dos& dos, std::string_view name) { return dos.exists(name); }
 
 std::string find_file(platform::Dos& dos, std::string_view pattern) { return dos.find_file(pattern); }

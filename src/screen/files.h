@@ -54,6 +54,11 @@ class TextReader {
 };
 
 bool file_exists(const platform::Dos& dos, std::string_view name);
+// Writes `lines` (each ended by CR LF) as the whole file `name` through the
+// safe replacement: the old file stays until the new one is complete.
+// False when it could not be written.
+bool write_lines(const platform::Dos& dos, std::string_view name, const std::vector<std::string>& lines,
+                 bool private_file = false);
 std::string find_file(platform::Dos& dos, std::string_view pattern);
 std::string current_directory(const platform::Dos& dos);
 
