@@ -29,31 +29,6 @@ const std::string kEntry = "\xB0\xB1\xB2\xB3\xB4\xB5";
 constexpr const char* kAtCommand = "wait-for Command [TL=00:00:00]:[1] (?=Help) :\n";
 constexpr const char* kLeave = "key Ctrl-X\nkey y\n";
 
-// The bytes a telnet client sent, without its telnet commands, every line
-// end as one carriage return.
-std::string without_telnet(const std::string& raw) {
-  std::string out;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const auto c = static_cast<unsigned char>(raw[i]);
-    if (c == 255 && i + 1 < raw.size()) {
-      const auto verb = static_cast<unsigned char>(raw[i + 1]);
-      if (verb == 255) {
-        out += raw[++i];
-      } else if (verb == 250) {
-        const std::size_t end = raw.find("\xff\xf0", i);
-        i = end == std::string::npos ? raw.size() : end + 1;
-      } else {
-        i += verb >= 251 ? 2 : 1;
-      }
-    } else if (c == '\r' && i + 1 < raw.size() && (raw[i + 1] == '\n' || raw[i + 1] == '\0')) {
-      out += '\r';
-      ++i;
-    } else {
-      out += raw[i];
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;

@@ -118,4 +118,30 @@ void install_offline_settings(const ScratchDir& dir, const std::string& game) {
   dir.write(game + ".cfg", " 1 1 LPT1\r\n 0 0 Class 0 Class 9\r\n 3 2400 1000\r\n\r\n");
 }
 
+std::string without_telnet(const std::string& raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    if (c == 255 && i + 1 < raw.size()) {
+      const auto verb = static_cast<unsigned char>(raw[i + 1]);
+      if (verb == 255) {
+        out += raw[++i];
+      } else if (verb == 250) {
+        const std::size_t end = raw.find("\xff\xf0", i);
+        i = end == std::string::npos ? raw.size() : end + 1;
+      } else if (verb >= 251) {
+        i += 2;
+      } else {
+        ++i;
+      }
+    } else if (c == '\r' && i + 1 < raw.size() && (raw[i + 1] == '\n' || raw[i + 1] == '\0')) {
+      out += '\r';
+      ++i;
+    } else {
+      out += raw[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace orv::test

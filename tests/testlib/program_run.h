@@ -40,6 +40,10 @@ RunResult run_script(const ScratchDir& dir, const std::string& script,
                      const std::vector<std::string>& args, const RunHooks& hooks,
                      int timeout_s = 60, const std::string& program = ORVANT_BIN);
 
+// The bytes a telnet client sent (a practice game's transcript), without its
+// telnet commands, every line end as one carriage return.
+std::string without_telnet(const std::string& raw);
+
 // Puts an icon file into `dir`: the one the build made, or a small valid
 // one when the build has none.
 void install_icon_file(const ScratchDir& dir);
