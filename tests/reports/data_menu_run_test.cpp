@@ -222,4 +222,44 @@ TEST(DataMenuRun, ReportsWriteTheirFilesAndARestartReadsTheScanReport) {
   EXPECT_TRUE(has_line(dat_after, "  88 : Stardock, Class 9           : 12 - 301                          "));
 }
 
+// The trader file's upkeep and the busted ports' removal through the menu:
+// the flags read from the report at the start are cleared with the report's
+// section, so neither the exit nor a later start brings them back.
+TEST(DataMenuRun, ReminderAndDeletingTheBustedPortsLastPastARestart) {
+  ScratchDir dir;
+  install_icon_file(dir);
+  install_offline_settings(dir, "GAME");
+  install_universe(dir);
+  dir.write("GAME.DAT", fixture_bytes("complete.dat"));
+  const std::string trace = dir.path() + "/trace.txt";
+  const RunResult first = run_script(dir,
+                                     "key F4\n"
+                                     "type O\n"
+                                     "type A\ntype Watch sector 55\nkey Enter\n"
+                                     "type D\n"
+                                     "key Esc\nwait-main\n",
+                                     {"--trace", trace, "game"});
+  ASSERT_EQ(first.exit_status, 0) << first.err;
+  const std::string traced = dir.read("trace.txt");
+  std::size_t at = 0;
+  for (std::string_view message : {"GAME.TRD - Not found in current directory.", "Enter Reminder: ", "All Done!"}) {
+    at = traced.find("message: " + std::string(message) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << message << "\n" << traced;
+    ++at;
+  }
+  EXPECT_EQ(lines_of(dir.read("GAME.TRD")), std::vector<std::string>{"Watch sector 55"});
+  // The report up to its busted section, byte for byte.
+  const std::string report = fixture_bytes("complete.dat");
+  const std::string kept = report.substr(0, report.find("** You Have Been Busted At These Ports:"));
+  EXPECT_EQ(dir.read("GAME.DAT"), kept);
+
+  // A second start that loads the universe (for the nearby ports) and ends.
+  const RunResult second = run_script(dir,
+                                      "key F4\ntype N\ntype 1\nkey Enter\ntype 1\nkey Enter\n"
+                                      "key Esc\nwait-main\n",
+                                      {"--trace", trace, "game"});
+  ASSERT_EQ(second.exit_status, 0) << second.err;
+  EXPECT_EQ(dir.read("GAME.DAT"), kept);
+}
+
 }  // namespace orv::test
