@@ -1,0 +1,110 @@
+// The built-in automations as a player starts them: the built program,
+// scripted, against the practice game. What the game received comes from
+// its transcript, the messages from the program's trace.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "practice_game.h"
+#include "testlib/program_run.h"
+#include "testlib/test_platform.h"
+
+namespace orv::test {
+namespace {
+
+constexpr const char* kAtCommand = "wait-for Command [TL=00:00:00]:[1] (?=Help) :\n";
+constexpr const char* kLeave = "key Ctrl-X\nkey y\n";
+
+// The bytes a telnet client sent, without its telnet commands, every line
+// end as one carriage return.
+std::string without_telnet(const std::string& raw) {
+  std::string out;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    if (c == 255 && i + 1 < raw.size()) {
+      const auto verb = static_cast<unsigned char>(raw[i + 1]);
+      if (verb == 255) {
+        out += raw[++i];
+      } else if (verb == 250) {
+        const std::size_t end = raw.find("\xff\xf0", i);
+        i = end == std::string::npos ? raw.size() : end + 1;
+      } else {
+        i += verb >= 251 ? 2 : 1;
+      }
+    } else if (c == '\r' && i + 1 < raw.size() && (raw[i + 1] == '\n' || raw[i + 1] == '\0')) {
+      out += '\r';
+      ++i;
+    } else {
+      out += raw[i];
+    }
+  }
+  return out;
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+// One player's session against a fresh practice game (seed 1 unless the
+// game's arguments say otherwise).
+struct AutomationRun {
+  explicit AutomationRun(std::vector<std::string> game_args = {}) : game(with_transcript(std::move(game_args))) {
+    install_icon_file(dir);
+    install_offline_settings(dir, "PRACTICE");
+  }
+  std::vector<std::string> with_transcript(std::vector<std::string> args) {
+    if (args.empty()) args = {"--seed", "1"};
+    args.push_back("--transcript");
+    args.push_back(dir.path() + "/sent.bin");
+    return args;
+  }
+  // Runs the script from the first command prompt and leaves the program.
+  RunResult run(const std::string& script) {
+    const RunResult r = run_script(dir, std::string(kAtCommand) + script + kLeave,
+                                   {"--telnet", game.address(), "--trace", dir.path() + "/trace.txt", "PRACTICE"},
+                                   120);
+    game.stop();
+    return r;
+  }
+  std::string received() { return without_telnet(dir.read("sent.bin")); }
+  std::string trace() { return dir.read("trace.txt"); }
+  ScratchDir dir;
+  orv::practice::PracticeGame game;
+};
+
+// Each automation started where it cannot work shows its place's message
+// and sends nothing.
+TEST(AutomationSession, AtTheWrongPromptTheLocationMessageIsShownAndNothingSent) {
+  struct Case {
+    const char* key;
+    const char* message;
+  };
+  const std::vector<Case> at_computer = {
+      {"Alt-T", "Need to be orbiting the port you want to access."},
+      {"Alt-P", "Need to be orbiting the port you want to access."},
+      {"Alt-K", "Need to be orbiting the planet you want to use."},
+      {"Alt-M", "Need to be orbiting the planet you want to use."},
+      {"Alt-L", "Need to be at OV's Main command line."},
+      {"Alt-F", "Need to be at OV's Main command line."},
+  };
+  const std::vector<Case> at_command = {
+      {"Alt-U", "Need to be at Stardock's Main prompt."},
+      {"Alt-A", "Need to be at Stardock's Main prompt."},
+  };
+  AutomationRun p;
+  std::string script;
+  for (const Case& c : at_command) script += std::string("key ") + c.key + "\nwait-main\n";
+  script += "type c\nwait-for Computer command\n";
+  for (const Case& c : at_computer) script += std::string("key ") + c.key + "\nwait-main\n";
+  script += "type q\nwait-for Command [TL\n";
+  const RunResult r = p.run(script);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(p.received(), "\rcq");
+  const std::string trace = p.trace();
+  for (const auto* cases : {&at_command, &at_computer})
+    for (const Case& c : *cases) EXPECT_TRUE(has_line(trace, std::string("message: ") + c.message)) << c.key << "\n" << trace;
+}
+
+}  // namespace
+}  // namespace orv::test
