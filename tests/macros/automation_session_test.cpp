@@ -3,6 +3,7 @@
 // its transcript, the messages from the program's trace.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,22 @@ TEST(AutomationSession, AtTheWrongPromptTheLocationMessageIsShownAndNothingSent)
   const std::string trace = p.trace();
   for (const auto* cases : {&at_command, &at_computer})
     for (const Case& c : *cases) EXPECT_TRUE(has_line(trace, std::string("message: ") + c.message)) << c.key << "\n" << trace;
+}
+
+
+// Seed 1: sector 3, next to sector 1, holds Hataqua, Class 6 (BSS). The
+// ship starts with 10 holds of Fuel Ore and 40 empty holds.
+constexpr const char* kToHataqua = "type 3\nkey Enter\nwait-for Command [TL=00:00:00]:[3] (?=Help) :\n";
+
+TEST(AutomationSession, SinglePortTradingSellsWhatThePortBuysAndBuysItsLastProductWithHaggling) {
+  AutomationRun p;
+  const RunResult r = p.run(std::string(kToHataqua) + "key Alt-P\nwait-main\ntype i\n"
+                                    "wait-for Credits        : 17,307\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  // 20,000 + 304 - 2,997: both deals were agreed.
+  // The 10 holds of Fuel Ore sold with offers 1.2 % down each time; the
+  // Organics declined; all 50 holds filled with Equipment, offers going up.
+  EXPECT_EQ(p.received(), "\r3\rpt\r316\r312\r308\r304\r0\r\r2893\r2927\r2962\r2997\ri");
 }
 
 }  // namespace
