@@ -123,5 +123,32 @@ TEST(AutomationSession, SinglePortTradingSellsWhatThePortBuysAndBuysItsLastProdu
   EXPECT_EQ(p.received(), "\r3\rpt\r316\r312\r308\r304\r0\r\r2893\r2927\r2962\r2997\ri");
 }
 
+// Seed 1: sector 5 next to Hataqua holds Xian, Class 3 (SBB), which buys
+// what Hataqua sells. One cycle there and back, then Escape. The game
+// sends slowly, so that the Escape comes while a wait is still waiting (a
+// key pending when a command starts is dropped).
+TEST(AutomationSession, PairedPortTradingTradesAtBothPortsAndMovesBetweenThem) {
+  AutomationRun p({"--seed", "1", "--slow-send", "1"});
+  const RunResult r = p.run(std::string(kToHataqua) +
+                            "key Alt-T\nkey 1\ntype 5\nkey Enter\n"
+                            "wait-for Command [TL=00:00:00]:[5] (?=Help) :\n"
+                            "wait-for Command [TL=00:00:00]:[3] (?=Help) :\n"
+                            // Escape while the third visit waits for the port's menu.
+                            "wait-for Docking...\nkey Esc\nwait-main\n"
+                            "type q\nwait-for Command [TL=00:00:00]:[3] (?=Help) :\ntype i\n"
+                            // 20,000 + 304 - 1,933 + 2,394 - 1,310: all four deals agreed.
+                            "wait-for Credits        : 19,455\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  // At Hataqua: the Fuel Ore sold, 50 Organics bought; to sector 5; there
+  // the Organics sold, 50 Fuel Ore bought; back to sector 3, where the
+  // Escape ends the run at the port's menu, which the player leaves.
+  EXPECT_EQ(p.received(),
+            "\r3\r"
+            "pt\r316\r312\r308\r304\r\r1867\r1889\r1911\r1933\r5\r"
+            "pt\r2484\r2454\r2424\r2394\r\r1265\r1280\r1295\r1310\r3\r"
+            "p"
+            "qi");
+}
+
 }  // namespace
 }  // namespace orv::test
