@@ -150,5 +150,45 @@ TEST(AutomationSession, PairedPortTradingTradesAtBothPortsAndMovesBetweenThem) {
             "qi");
 }
 
+// The Credit Drainer at Hataqua, which holds 8,474 credits (the journals
+// say 7,704). The amount asked first is robbed until the estimate falls
+// short of it; then the estimate itself; then the estimate is spent.
+TEST(AutomationSession, CreditDrainerRobsThePortUntilItsEstimateRunsOut) {
+  AutomationRun p;
+  const RunResult r = p.run(std::string(kToHataqua) +
+                            "key Alt-D\n"
+                            // The amount is asked as the second run starts; that
+                            // run's start drops one key first.
+                            "wait-for rob (Q=Quit) ?\nkey Space\ntype 3000\nkey Enter\nwait-main\n"
+                            "type i\nwait-for Credits        : 28,473\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  // 3,000 twice, then 2,473 of the estimate 2,249 + 10 %.
+  EXPECT_EQ(p.received(), "\r3\rd" "pr\rr3000\r" "pr\rr3000\r" "pr\rr2473\r" "i");
+}
+
+TEST(AutomationSession, StealEquipmentAsksTheAmountOnceAndLoadsIt) {
+  AutomationRun p;
+  const RunResult r = p.run(std::string(kToHataqua) +
+                            "key Alt-S\n"
+                            "wait-for want to steal\nkey Space\ntype 12\nkey Enter\nwait-main\n"
+                            "type i\nwait-for Total Holds    : 50 - Fuel Ore=10 Equipment=12 Empty=28\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  EXPECT_EQ(p.received(), "\r3\rd" "pr\rs3" "12\r" "i");
+}
+
+// First questions answered with nothing to do: Sell/Steal/Move with 0,
+// Launch Disruptors with an empty count. Nothing reaches the game.
+TEST(AutomationSession, AZeroOrEmptyFirstAnswerEndsAtOnce) {
+  AutomationRun p;
+  const RunResult r = p.run(std::string(kToHataqua) +
+                            "key Alt-C\ntype 0\nkey Enter\nwait-main\n"
+                            "key Alt-L\nkey Enter\nwait-main\n"
+                            "type d\nwait-for Warps to Sector(s)\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  EXPECT_EQ(p.received(), "\r3\rd");
+  EXPECT_TRUE(has_line(p.trace(), "message: What adjacent sector do you wish to work with?")) << p.trace();
+  EXPECT_TRUE(has_line(p.trace(), "message: Mine Disruptors ready, Captain. How many to launch?")) << p.trace();
+}
+
 }  // namespace
 }  // namespace orv::test
