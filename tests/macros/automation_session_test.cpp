@@ -150,9 +150,9 @@ TEST(AutomationSession, PairedPortTradingTradesAtBothPortsAndMovesBetweenThem) {
             "qi");
 }
 
-// The Credit Drainer at Hataqua, which holds 8,474 credits (the journals
-// say 7,704). The amount asked first is robbed until the estimate falls
-// short of it; then the estimate itself; then the estimate is spent.
+// The Credit Drainer at Hataqua, whose journals estimate 7,704 credits.
+// The amount asked first is robbed until the estimate falls short of it;
+// then the estimate itself; then the estimate is spent and it stops.
 TEST(AutomationSession, CreditDrainerRobsThePortUntilItsEstimateRunsOut) {
   AutomationRun p;
   const RunResult r = p.run(std::string(kToHataqua) +
@@ -160,10 +160,11 @@ TEST(AutomationSession, CreditDrainerRobsThePortUntilItsEstimateRunsOut) {
                             // The amount is asked as the second run starts; that
                             // run's start drops one key first.
                             "wait-for rob (Q=Quit) ?\nkey Space\ntype 3000\nkey Enter\nwait-main\n"
-                            "type i\nwait-for Credits        : 28,473\n");
+                            "type i\nwait-for Credits        : 28,475\n");
   ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
-  // 3,000 twice, then 2,473 of the estimate 2,249 + 10 %.
-  EXPECT_EQ(p.received(), "\r3\rd" "pr\rr3000\r" "pr\rr3000\r" "pr\rr2473\r" "i");
+  // 3,000 twice, then the estimate, 2,250 + 10 % (the port earns a little
+  // meanwhile).
+  EXPECT_EQ(p.received(), "\r3\rd" "pr\rr3000\r" "pr\rr3000\r" "pr\rr2475\r" "i");
 }
 
 TEST(AutomationSession, StealEquipmentAsksTheAmountOnceAndLoadsIt) {
