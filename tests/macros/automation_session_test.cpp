@@ -191,5 +191,22 @@ TEST(AutomationSession, AZeroOrEmptyFirstAnswerEndsAtOnce) {
   EXPECT_TRUE(has_line(p.trace(), "message: Mine Disruptors ready, Captain. How many to launch?")) << p.trace();
 }
 
+// Seed 1: the StarDock is in sector 738, reached by the express autopilot.
+constexpr const char* kToStarDock =
+    "type 738\nwait-for Engage the Autopilot?\ntype e\nwait-for Command [TL=00:00:00]:[738] (?=Help) :\n"
+    "type p\nwait-for <StarDock> Where to?\n";
+
+TEST(AutomationSession, LowerAlignmentWithTwoSwearsTwiceInTheTavernAndSaysAllDone) {
+  AutomationRun p;
+  const RunResult r = p.run(std::string(kToStarDock) +
+                            "key Alt-A\ntype 2\nkey Enter\nwait-main\n"
+                            "type q\nwait-for Blasting off\ntype i\nwait-for Alignment=98 \n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  EXPECT_EQ(p.received(), "\r738ep" "t" "tshit\r\r" "tshit\r\r" "q" "qi");
+  const std::string trace = p.trace();
+  EXPECT_TRUE(has_line(trace, "message: Lower alignment how many points?")) << trace;
+  EXPECT_TRUE(has_line(trace, "message: All done")) << trace;
+}
+
 }  // namespace
 }  // namespace orv::test
