@@ -208,5 +208,24 @@ TEST(AutomationSession, LowerAlignmentWithTwoSwearsTwiceInTheTavernAndSaysAllDon
   EXPECT_TRUE(has_line(trace, "message: All done")) << trace;
 }
 
+// Buys the password from the grimy trader, answers the door with it and
+// sets a new random password.
+TEST(AutomationSession, UndergroundBuysThePasswordEntersAndSetsANewOne) {
+  AutomationRun p;
+  const RunResult r = p.run(std::string(kToStarDock) +
+                            "key Alt-U\n"
+                            "wait-main\ntype q\nwait-for <StarDock> Where to?\ntype q\nwait-for Blasting off\n"
+                            "type i\nwait-for Credits        : 15,000\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  const std::string sent = p.received();
+  const std::string before = "\r738ep" "Tt" "Underground\r" "YYY" "\r" "q" "u" "Kestrel11\r" "y";
+  ASSERT_EQ(sent.substr(0, before.size()), before);
+  // 35 characters from '#' to '@', four blanks and an apostrophe; then the
+  // menu's help; then the player leaves.
+  const std::string password = sent.substr(before.size(), 35);
+  for (const char c : password) EXPECT_TRUE(c >= 35 && c <= 64) << password;
+  EXPECT_EQ(sent.substr(before.size() + 35), "    '\r" "?" "qqi");
+}
+
 }  // namespace
 }  // namespace orv::test
