@@ -227,5 +227,26 @@ TEST(AutomationSession, UndergroundBuysThePasswordEntersAndSetsANewOne) {
   EXPECT_EQ(sent.substr(before.size() + 35), "    '\r" "?" "qqi");
 }
 
+// Three disruptors into sector 3: the target is asked once, on the first
+// launch (that command's start drops one key first).
+TEST(AutomationSession, LaunchDisruptorsWithThreeAsksTheTargetOnce) {
+  AutomationRun p;
+  const RunResult r = p.run("key Alt-L\ntype 3\nkey Enter\n"
+                            "wait-for Target sector (Q=Quit) ?\nkey Space\ntype 3\nkey Enter\nwait-main\n"
+                            "type i\nwait-for Mine Disruptors: 2\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  EXPECT_EQ(p.received(), "\rc" "wY3\r" "wY3\r" "wY3\r" "q" "i");
+}
+
+// Fire Photon asks for the target, fires into it and moves there.
+TEST(AutomationSession, FirePhotonFiresIntoTheAskedSectorAndMovesThere) {
+  AutomationRun p;
+  const RunResult r = p.run("key Alt-F\n"
+                            "wait-for (Q to abort)\nkey Space\ntype 3\nkey Enter\nwait-main\n"
+                            "type i\nwait-for Photon Missiles: 2\ntype d\nwait-for Sector  : 3 in\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  EXPECT_EQ(p.received(), "\rc" "py3\r" "q" "3\r" "id");
+}
+
 }  // namespace
 }  // namespace orv::test
