@@ -248,5 +248,19 @@ TEST(AutomationSession, FirePhotonFiresIntoTheAskedSectorAndMovesThere) {
   EXPECT_EQ(p.received(), "\rc" "py3\r" "q" "3\r" "id");
 }
 
+// Seed 1: planet 3 in sector 22, Brume Ze, has a Citadel under
+// construction and 50 fighters. Started on the planet: no landing, the
+// fighters taken aboard, the planet shown again, no leaving.
+TEST(AutomationSession, MaintainPlanetAtAPlanetPromptTakesTheFightersAndStaysThere) {
+  AutomationRun p;
+  const RunResult r = p.run("type 22\nkey Enter\nwait-for Engage the Autopilot?\ntype e\n"
+                            "wait-for Command [TL=00:00:00]:[22] (?=Help) :\n"
+                            "type l\nwait-for Land on which planet\ntype 3\nkey Enter\nwait-for Planet command\n"
+                            "key Alt-M\nwait-main\n"
+                            "type q\nwait-for Command [TL=00:00:00]:[22]\ntype i\nwait-for Fighters       : 1,550\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  EXPECT_EQ(p.received(), "\r22\re" "l3\r" "mnt\r\r" "d" "qi");
+}
+
 }  // namespace
 }  // namespace orv::test
