@@ -47,6 +47,12 @@ bool has_line(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
 }
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
 // One player's session against a fresh practice game (seed 1 unless the
 // game's arguments say otherwise).
 struct AutomationRun {
@@ -260,6 +266,18 @@ TEST(AutomationSession, MaintainPlanetAtAPlanetPromptTakesTheFightersAndStaysThe
                             "type q\nwait-for Command [TL=00:00:00]:[22]\ntype i\nwait-for Fighters       : 1,550\n");
   ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
   EXPECT_EQ(p.received(), "\r22\re" "l3\r" "mnt\r\r" "d" "qi");
+}
+
+// The game hangs up in the middle of the port's trade questions: the
+// notice is shown once, the automation stops, and later Alt keys do
+// nothing.
+TEST(AutomationSession, ALostCarrierMidRunShowsTheNoticeOnceAndStops) {
+  AutomationRun p({"--seed", "1", "--drop-after", "2300"});
+  const RunResult r = p.run(std::string(kToHataqua) + "key Alt-P\nwait-main\nkey Alt-P\nwait-main\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  EXPECT_EQ(p.received(), "\r3\rpt");
+  const std::string trace = p.trace();
+  EXPECT_EQ(count_of(trace, "message: The game host closed the connection\n"), 1u) << trace;
 }
 
 }  // namespace
