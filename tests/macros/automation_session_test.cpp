@@ -280,5 +280,24 @@ TEST(AutomationSession, ALostCarrierMidRunShowsTheNoticeOnceAndStops) {
   EXPECT_EQ(count_of(trace, "message: The game host closed the connection\n"), 1u) << trace;
 }
 
+// Seed 1: planet 2 in sector 8, Meridian Us, holds 25 Fuel Ore; the ship
+// has 40 empty holds. Planet Trader selling Fuel Ore stops at once: the
+// holds would take the whole stock.
+TEST(AutomationSession, PlanetTraderStopsWhenThePlanetRunsLow) {
+  AutomationRun p;
+  const RunResult r = p.run("type 8\nkey Enter\nwait-for Engage the Autopilot?\ntype e\n"
+                            "wait-for Command [TL=00:00:00]:[8] (?=Help) :\n"
+                            // Sell Fuel Ore; the ship has a planet scanner.
+                            "key Alt-O\ntype s\ntype f\ntype y\n"
+                            // The planet's number, asked as its command starts.
+                            "wait-for Land on which planet\nkey Space\ntype 2\nkey Enter\nwait-main\n"
+                            "type q\nwait-for Command [TL=00:00:00]:[8]\ntype i\n"
+                            "wait-for Total Holds    : 50 - Fuel Ore=10 Empty=40\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  // Landed, asked to take Fuel Ore (" 1"), then none taken.
+  EXPECT_EQ(p.received(), "\r8\re" "l2\r" "tnt 1" "0\r" "qi");
+  EXPECT_TRUE(has_line(p.trace(), "message: Sorry, this commodity has run low. Aborting macro.")) << p.trace();
+}
+
 }  // namespace
 }  // namespace orv::test
