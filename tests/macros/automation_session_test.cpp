@@ -299,5 +299,31 @@ TEST(AutomationSession, PlanetTraderStopsWhenThePlanetRunsLow) {
   EXPECT_TRUE(has_line(p.trace(), "message: Sorry, this commodity has run low. Aborting macro.")) << p.trace();
 }
 
+// Colonize Planet from sector 8 without Trans-Warp: colonists from Terra
+// to planet 2, left in Fuel Ore production; Escape on the way back to
+// sector 1. The game sends slowly so that the gates below fall where a
+// command starts (the key then dropped) or inside a wait (the Escape).
+TEST(AutomationSession, ColonizePlanetCarriesColonistsFromTerraToThePlanet) {
+  AutomationRun p({"--seed", "1", "--slow-send", "1"});
+  const RunResult r = p.run("type 8\nkey Enter\nwait-for Engage the Autopilot?\ntype e\n"
+                            "wait-for Command [TL=00:00:00]:[8] (?=Help) :\n"
+                            // No Trans-Warp drive.
+                            "key Alt-K\ntype n\n"
+                            "wait-for Blasting off from Terra\n"
+                            "wait-for Land on which planet <Q to abort> ?\nkey Space\ntype 2\nkey Enter\n"
+                            "wait-for Leave them in which production?\nkey Space\ntype 1\nkey Enter\n"
+                            "wait-for Blasting off from Meridian Us\n"
+                            "wait-for Engage the Autopilot?\nkey Esc\nwait-main\n"
+                            "type n\nwait-for Command [TL=00:00:00]:[8]\ntype i\n"
+                            "wait-for Total Holds    : 50 - Fuel Ore=10 Empty=40\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  // Display; to sector 1 by autopilot, Terra, 40 groups taken; home;
+  // the planet, colonists left in production 1; off the planet; the next
+  // trip ended at the autopilot's question, which the player declines.
+  // The 40 holds are empty again: the colonists stayed on the planet.
+  EXPECT_EQ(p.received(), "\r8\re" "d" "1\re" "l1\rt\r" "8\re" "l2\rsnl1\r\rq" "1\r" "n" "i");
+  EXPECT_TRUE(has_line(p.trace(), "message: Does your ship have a Trans-Warp Drive?  Y/N")) << p.trace();
+}
+
 }  // namespace
 }  // namespace orv::test
