@@ -325,5 +325,19 @@ TEST(AutomationSession, ColonizePlanetCarriesColonistsFromTerraToThePlanet) {
   EXPECT_TRUE(has_line(p.trace(), "message: Does your ship have a Trans-Warp Drive?  Y/N")) << p.trace();
 }
 
+// Seed 1: sector 109, next to Hataqua, holds Zeu, Class 2 (BSB). One
+// cycle of Sell/Steal/Move from there: the Fuel Ore sold, Equipment stolen,
+// the move to sector 3, whose Class 6 port has no sale of its own here.
+TEST(AutomationSession, SellStealMoveSellsStealsAndMovesOn) {
+  AutomationRun p;
+  const RunResult r = p.run(std::string(kToHataqua) +
+                            "type 109\nkey Enter\nwait-for Command [TL=00:00:00]:[109] (?=Help) :\n"
+                            "key Alt-C\ntype 3\nkey Enter\nwait-main\n"
+                            "type i\nwait-for Total Holds    : 50 - Equipment=50 Empty=0\n");
+  ASSERT_EQ(r.exit_status, 0) << r.err << p.trace();
+  EXPECT_EQ(p.received(), "\r3\r109\r" "pt\r339\r334\r329\r0\r" "pr\rs3\r" "3\r" "i");
+  EXPECT_TRUE(has_line(p.trace(), "message: No sale is known for this port's class. Aborting macro.")) << p.trace();
+}
+
 }  // namespace
 }  // namespace orv::test
