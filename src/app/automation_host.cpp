@@ -13,6 +13,9 @@ bool ProgramAutomationHost::start(const platform::Key& key) {
   // next.
   run_ = macros::MacroRun{};
   run_.last_key = key;
+  // A lost carrier ends the automation as Escape would: every later wait
+  // could only last until Escape.
+  run_.end_on_carrier_loss = true;
   return macros::start_automation(*this, memory_, key);
 }
 

@@ -22,7 +22,7 @@ class ProgramAutomationHost final : public macros::AutomationHost {
   bool start(const platform::Key& key);
 
   void run(std::string_view macro, int haggle_mode, macros::HaggleSign sign) override;
-  bool escaped() const override { return run_.escaped(); }
+  bool escaped() const override { return run_.escaped() || run_.carrier_lost; }
   bool stopped_at_question() const override { return run_.stop_marker == "X"; }
   void clear_stop_marker() override { run_.stop_marker.clear(); }
 

@@ -107,10 +107,16 @@ void run_macro(RunnerParts& rp, MacroRun& run, std::string_view macro) {
         if (!wait.empty() && line.ends_with(wait)) waiting = !wait_satisfied(line, wait, run.mode);
       }
       plat.present();
+      // A game that hung up sends nothing more: the wait could only end
+      // with Escape.
+      if (run.end_on_carrier_loss && n == 0 && link.carrier_lost()) {
+        run.carrier_lost = true;
+        break;
+      }
       // Nothing came and nothing was typed: rest until something does.
       if (waiting && n == 0 && run.last_key.empty()) plat.wait_for_input(kRestMs, true);
     } while (waiting && !run.escaped());
-  } while (!run.escaped() && position < full.size());
+  } while (!run.escaped() && !run.carrier_lost && position < full.size());
   run.mode = HaggleMode::kOff;
 }
 

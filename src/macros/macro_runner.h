@@ -51,6 +51,11 @@ struct MacroRun {
   platform::Key last_key;
   // "X" once mode 35 ended a wait at one of its questions.
   std::string stop_marker;
+  // Set by a caller that plays runs one after another (the automations):
+  // once the carrier is gone and nothing received is left, a wait ends the
+  // run instead of lasting until Escape, and `carrier_lost` says so.
+  bool end_on_carrier_loss = false;
+  bool carrier_lost = false;
   bool escaped() const { return last_key.size() == 1 && last_key[0] == 27; }
 };
 

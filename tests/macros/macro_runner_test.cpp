@@ -222,6 +222,17 @@ TEST(MacroRunner, ErrorsCarrierLossAndTheRecorder) {
     EXPECT_EQ(r.rig.st->macro_var.get(2), "still");
   }
   {
+    // A caller that asks for it: a wait the lost game can never satisfy
+    // ends the run, and the rest is not played.
+    RunnerRig r;
+    r.far.carrier = false;
+    r.run_state.end_on_carrier_loss = true;
+    r.run("{send a}{never}{%1 = on}{send b}{}");
+    EXPECT_TRUE(r.run_state.carrier_lost);
+    EXPECT_EQ(r.rig.st->macro_var.get(1), "");
+    EXPECT_TRUE(r.rig.st->term.no_carrier_shown);
+  }
+  {
     // The recorder sees every received byte, in order.
     RunnerRig r;
     std::string recorded;
