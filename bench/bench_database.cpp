@@ -19,6 +19,8 @@
 #include "screen/files.h"
 #include "app/state.h"
 
+#include "ratio_reporter.h"
+
 namespace {
 
 constexpr int kSectors = 5000;
@@ -121,18 +123,6 @@ void BM_WcLines(benchmark::State& state) {
 }
 BENCHMARK(BM_WcLines)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +131,7 @@ int main(int argc, char** argv) {
   g_dir = tmpl;
   make_universe(g_dir);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orv::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& t = reporter.times;
   auto ratio = [&](const char* a, const char* b) {

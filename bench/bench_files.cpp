@@ -15,6 +15,8 @@
 #include "platform/dos.h"
 #include "screen/files.h"
 
+#include "ratio_reporter.h"
+
 namespace {
 
 // A scratch directory holding one file shaped like a sector file: short
@@ -106,23 +108,12 @@ void BM_GetlineCopyBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_GetlineCopyBaseline)->Unit(benchmark::kMillisecond);
 
-// Remembers each benchmark's CPU time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  orv::bench::RatioReporter reporter(orv::bench::RatioReporter::Time::kCpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto ours = reporter.times.find("BM_ReadTextLine");
   const auto base = reporter.times.find("BM_GetlineBaseline");

@@ -18,6 +18,8 @@
 #include "reports/log_scanner.h"
 #include "screen/files.h"
 
+#include "ratio_reporter.h"
+
 namespace {
 
 constexpr std::int64_t kLogBytes = 50'000'000;
@@ -174,24 +176,12 @@ void BM_GrepCount(benchmark::State& state) {
 }
 BENCHMARK(BM_GrepCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Remembers each benchmark's wall time per iteration for the ratio (grep
-// runs in a child process, so CPU time of this one would not show it).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  orv::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto ours = reporter.times.find("BM_ScanLog/real_time");
   const auto grep = reporter.times.find("BM_GrepCount/real_time");

@@ -21,6 +21,8 @@
 #include "database/universe.h"
 #include "navigation/path_finder.h"
 
+#include "ratio_reporter.h"
+
 namespace {
 
 using Adjacency = std::vector<std::vector<int>>;  // [sector] -> warps in field order
@@ -179,22 +181,6 @@ BENCHMARK(BM_FindPath)->Arg(5000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainBfs)->Arg(5000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoostBfs)->Arg(5000)->Arg(9999)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratios (the median
-// when the runs are repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration && r.repetitions <= 1) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        times[r.run_name.str()] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,7 +198,7 @@ int main(int argc, char** argv) {
     }
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  orv::bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto& t = reporter.times;
   std::printf("\n");

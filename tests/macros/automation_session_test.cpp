@@ -17,31 +17,6 @@ namespace {
 constexpr const char* kAtCommand = "wait-for Command [TL=00:00:00]:[1] (?=Help) :\n";
 constexpr const char* kLeave = "key Ctrl-X\nkey y\n";
 
-// The bytes a telnet client sent, without its telnet commands, every line
-// end as one carriage return.
-std::string without_telnet(const std::string& raw) {
-  std::string out;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const auto c = static_cast<unsigned char>(raw[i]);
-    if (c == 255 && i + 1 < raw.size()) {
-      const auto verb = static_cast<unsigned char>(raw[i + 1]);
-      if (verb == 255) {
-        out += raw[++i];
-      } else if (verb == 250) {
-        const std::size_t end = raw.find("\xff\xf0", i);
-        i = end == std::string::npos ? raw.size() : end + 1;
-      } else {
-        i += verb >= 251 ? 2 : 1;
-      }
-    } else if (c == '\r' && i + 1 < raw.size() && (raw[i + 1] == '\n' || raw[i + 1] == '\0')) {
-      out += '\r';
-      ++i;
-    } else {
-      out += raw[i];
-    }
-  }
-  return out;
-}
 
 bool has_line(const std::string& text, const std::string& line) {
   return ("\n" + text).find("\n" + line + "\n") != std::string::npos;

@@ -12,24 +12,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A table of `size` sectors: {sector, port class or ' ', warps...};
-// sectors not given are unexplored.
-struct Sector {
-  int number;
-  char port;
-  std::vector<int> warps;
-};
-database::Universe table(int size, const std::vector<Sector>& sectors) {
-  database::Universe u;
-  u.create_unexplored(size);
-  for (const Sector& s : sectors) {
-    std::string warps;
-    for (int w : s.warps) warps += (warps.empty() ? "" : " ") + database::sector_text(w);
-    u.set_warp_text(s.number, warps);
-    if (s.port != ' ') u.set_port_code(s.number, std::string("P") + s.port);
-  }
-  return u;
-}
 
 TEST(NearbyPorts, Searches) {
   // 1 - 7 (class 1), 1 - 9 (no port), 9 - 11 (class 0), 11 - 7, 9 - 12

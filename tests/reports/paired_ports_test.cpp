@@ -14,24 +14,6 @@ namespace {
 using reports::PairType;
 using Lines = std::vector<std::string>;
 
-// A table of `size` sectors, each given as {sector, port class digit or
-// ' ', warps...}.
-struct Sector {
-  int number;
-  char port;
-  std::vector<int> warps;
-};
-database::Universe table(int size, const std::vector<Sector>& sectors) {
-  database::Universe u;
-  u.create_unexplored(size);
-  for (const Sector& s : sectors) {
-    std::string warps;
-    for (int w : s.warps) warps += (warps.empty() ? "" : " ") + database::sector_text(w);
-    u.set_warp_text(s.number, warps);
-    if (s.port != ' ') u.set_port_code(s.number, std::string("P") + s.port);
-  }
-  return u;
-}
 
 // A port line of the game's report: the sector, then per product the
 // direction, quantity and percentage in 12 columns.

@@ -4,12 +4,32 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "database/database.h"
 #include "reports/report_parts.h"
 #include "reports/report_text.h"
 
 namespace orv::test {
+
+// A sector of a small test table: its number, its port class digit (or ' '
+// for none) and its warps; sectors not given stay unexplored.
+struct Sector {
+  int number;
+  char port;
+  std::vector<int> warps;
+};
+inline database::Universe table(int size, const std::vector<Sector>& sectors) {
+  database::Universe u;
+  u.create_unexplored(size);
+  for (const Sector& s : sectors) {
+    std::string warps;
+    for (int w : s.warps) warps += (warps.empty() ? "" : " ") + database::sector_text(w);
+    u.set_warp_text(s.number, warps);
+    if (s.port != ' ') u.set_port_code(s.number, std::string("P") + s.port);
+  }
+  return u;
+}
 
 struct ReportRig {
   explicit ReportRig(int universe_size = 1000) {
