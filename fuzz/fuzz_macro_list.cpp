@@ -15,18 +15,6 @@
 #include "macros/macro_files.h"
 #include "platform/dos.h"
 
-namespace {
-
-#define REQUIRE(condition)                                        \
-  do {                                                            \
-    if (!(condition)) {                                           \
-      std::fprintf(stderr, "invariant broken: %s\n", #condition); \
-      std::abort();                                               \
-    }                                                             \
-  } while (false)
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& dir = orv::fuzz::scratch_dir("macro_list");
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -17,19 +17,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "app/state.h"
 #include "macros/macro_runner.h"
 #include "platform/platform.h"
 
 namespace {
-
-#define REQUIRE(condition)                                        \
-  do {                                                            \
-    if (!(condition)) {                                           \
-      std::fprintf(stderr, "invariant broken: %s\n", #condition); \
-      std::abort();                                               \
-    }                                                             \
-  } while (false)
 
 // Enough for every haggle and loop a short macro makes.
 constexpr std::size_t kMostSends = 2000;

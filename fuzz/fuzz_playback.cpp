@@ -23,14 +23,6 @@
 
 namespace {
 
-#define REQUIRE(condition)                                        \
-  do {                                                            \
-    if (!(condition)) {                                           \
-      std::fprintf(stderr, "invariant broken: %s\n", #condition); \
-      std::abort();                                               \
-    }                                                             \
-  } while (false)
-
 using orv::terminal::PlaybackReader;
 
 PlaybackReader reader_over(std::string_view bytes, std::size_t block, std::size_t& at) {

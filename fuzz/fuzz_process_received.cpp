@@ -15,6 +15,7 @@
 #include <memory>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "platform/platform.h"
 #include "status/panel.h"
 #include "terminal/display.h"
@@ -27,14 +28,6 @@ using orv::terminal::ListingAnimation;
 constexpr int kPanelColour = 6;
 
 // Aborts, naming the broken invariant, so that the fuzzer reports it.
-#define REQUIRE(condition)                                          \
-  do {                                                              \
-    if (!(condition)) {                                             \
-      std::fprintf(stderr, "invariant broken: %s\n", #condition);   \
-      std::abort();                                                 \
-    }                                                               \
-  } while (false)
-
 // The first pixel row the terminal never draws on: below the split
 // window's clear and the listing figure's outline, or below the full
 // window's clear.

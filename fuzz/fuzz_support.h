@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,15 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+
+// Ends the run with a message when an invariant the target checks breaks.
+#define REQUIRE(condition)                                        \
+  do {                                                            \
+    if (!(condition)) {                                           \
+      std::fprintf(stderr, "invariant broken: %s\n", #condition); \
+      std::abort();                                               \
+    }                                                             \
+  } while (false)
 
 namespace orv::fuzz {
 
