@@ -152,11 +152,13 @@ void watch_for_scripts(State& st) {
     return false;
   };
   observer.step_taken = [s = &st] { s->lines_since_step.clear(); };
+  st.plat.set_observer(observer);
+  // Only a script looks at the lines; a player's run keeps none of them.
+  if (!st.plat.scripted()) return;
   st.term.line_listener = [s = &st](std::string_view line) {
     if (s->lines_since_step.size() >= kSeenLinesLimit) s->lines_since_step.pop_front();
     s->lines_since_step.emplace_back(line);
   };
-  st.plat.set_observer(observer);
 }
 
 // Releases what the program holds of the machine, as every ending does.
