@@ -1,6 +1,7 @@
 #include "database/capture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "screen/toolkit.h"
@@ -115,12 +116,14 @@ void run_capture_dialogue(CaptureParts& cp, CaptureRun& run, std::string_view ma
       run.last_key = plat.read_key();
       platform::Link& link = plat.link();
       link.pump();
-      bool received = false;
-      for (int n = 0; n < kReceiveBudget && link.waiting(); ++n) {
-        const char c = static_cast<char>(link.read());
-        terminal::record_received(cp.display.black_box, std::string_view(&c, 1));
+      std::array<std::uint8_t, kReceiveBudget> bytes;
+      const std::size_t count = link.read_some(bytes.data(), bytes.size());
+      const bool received = count > 0;
+      terminal::record_received(cp.display.black_box,
+                                std::string_view(reinterpret_cast<const char*>(bytes.data()), count));
+      for (std::size_t n = 0; n < count; ++n) {
+        const char c = static_cast<char>(bytes[n]);
         terminal::process_received_bytes(cp.display, std::string_view(&c, 1));
-        received = true;
         if (c == '\r') on_carriage_return(cp, run);
         if (c == '\n') answered = false;
         if (waiting && ends_with(line, wait)) waiting = false;
